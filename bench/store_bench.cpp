@@ -1,0 +1,138 @@
+// Save store write latency: one committed saveInt, and the worst single save over a long run.
+//
+// Each save is timed on its own, so the counters give true per-save figures (median_us,
+// p99_us, max_us). Two shapes of load:
+//  - back-to-back: saves with no pause at all. SQLite can only start its WAL over once a
+//    checkpoint has caught up with the last write, which never happens while writes keep
+//    coming, so in this shape the WAL grows for the whole run (see wal_MB).
+//  - paced: bursts of saves with a short idle gap between them, as in the game (saves follow
+//    events, not a tight loop). The background checkpoint catches up in the gaps and the WAL
+//    stays small.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/SaveStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchDir {
+public:
+  BenchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "escapade-store-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  BenchDir(const BenchDir&) = delete;
+  BenchDir& operator=(const BenchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+double walMegabytes(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(dir / "save.db-wal", ec);
+  return ec ? 0.0 : static_cast<double>(size) / 1e6;
+}
+
+void reportLatencies(benchmark::State& state, std::vector<double> us) {
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p99_us"] = us[us.size() * 99 / 100];
+  state.counters["max_us"] = us.back();
+  state.counters["over_1ms"] =
+      static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000.0; }));
+}
+
+double timedSave(esc::SaveStore& store, const std::string& key, int value) {
+  const auto start = Clock::now();
+  store.saveInt(key, value);
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// One saveInt, committed (WAL, synchronous=NORMAL). Target: median under 25 µs.
+// `burst` saves, then `gapMs` idle (not timed); burst 0 means back-to-back.
+void saveIntBenchmark(benchmark::State& state, int burst, int gapMs) {
+  BenchDir dir;
+  esc::Log log;
+  esc::SaveStore store(dir.path() / "save.db", log);
+  const std::string key = "coins";
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  int value = 0;
+  for (auto _ : state) {
+    const double t = timedSave(store, key, ++value);
+    if (us.size() < us.capacity()) us.push_back(t);
+    if (burst > 0) {
+      state.SetIterationTime(t * 1e-6);
+      if (value % burst == 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    }
+  }
+  state.counters["wal_MB"] = walMegabytes(dir.path());
+  reportLatencies(state, std::move(us));
+  if (!log.lines().empty()) state.SkipWithError(log.lines().front().text.c_str());
+}
+
+void BM_SaveInt(benchmark::State& state) { saveIntBenchmark(state, 0, 0); }
+BENCHMARK(BM_SaveInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveIntPaced(benchmark::State& state) { saveIntBenchmark(state, 50, 2); }
+BENCHMARK(BM_SaveIntPaced)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(20'000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// 100,000 saves over 1,000 keys, each timed. Target: no single save over 1 ms.
+void runBenchmark(benchmark::State& state, int burst, int gapMs) {
+  constexpr int kSaves = 100'000;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 1000; ++i) keys.push_back("level-" + std::to_string(i) + "-best");
+  std::vector<double> us;
+  for (auto _ : state) {
+    BenchDir dir;
+    esc::Log log;
+    {
+      esc::SaveStore store(dir.path() / "save.db", log);
+      us.assign(kSaves, 0.0);
+      double walPeak = 0.0;
+      for (int i = 0; i < kSaves; ++i) {
+        us[static_cast<std::size_t>(i)] = timedSave(store, keys[static_cast<std::size_t>(i) % keys.size()], i);
+        if (burst > 0 && (i + 1) % burst == 0) {
+          walPeak = std::max(walPeak, walMegabytes(dir.path()));
+          std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        }
+      }
+      state.counters["wal_MB"] = std::max(walPeak, walMegabytes(dir.path()));
+      state.counters["checkpoints"] = static_cast<double>(store.database().checkpointsDone());
+    }
+    if (!log.lines().empty()) state.SkipWithError(log.lines().front().text.c_str());
+  }
+  reportLatencies(state, us);
+}
+
+void BM_SaveIntRun100k(benchmark::State& state) { runBenchmark(state, 0, 0); }
+BENCHMARK(BM_SaveIntRun100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100, 2); }
+BENCHMARK(BM_SaveIntRun100kPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esc {
+
+// Key codes in the engine input layer's numbering: letters and digits by their lower-case
+// character, Space 32, Tab 9, CapsLock 301, Mouse0 323, Joystick2Button4 374.
+namespace KeyCode {
+constexpr int None = 0;
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Return = 13;
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int A = 'a', D = 'd', E = 'e', F = 'f', Q = 'q', R = 'r', S = 's', W = 'w';
+constexpr int UpArrow = 273, DownArrow = 274, RightArrow = 275, LeftArrow = 276;
+constexpr int CapsLock = 301;
+constexpr int RightShift = 303, LeftShift = 304, RightControl = 305, LeftControl = 306, RightAlt = 307, LeftAlt = 308;
+constexpr int Mouse0 = 323, Mouse1 = 324, Mouse2 = 325;
+constexpr int JoystickButton0 = 330;
+constexpr int Joystick1Button0 = 350;
+constexpr int Joystick2Button0 = 370;
+constexpr int Joystick2Button4 = 374;
+constexpr int Last = 510;
+}  // namespace KeyCode
+
+// A key code from its name ("Space", "W", "w", "7", "Mouse0", "Joystick2Button4") or its
+// number written as text; -1 when it is neither.
+int keyCodeFromName(std::string_view name);
+// The name of a key code ("Space", "W", "Alpha7", ...); the number as text when it has none.
+std::string keyCodeName(int code);
+
+// Keyboard, pointer and named axes. The window (or a scenario) feeds key changes in between
+// frames; each frame latches them, so "went down this frame" holds for exactly one frame.
+class Input {
+public:
+  bool getKey(int code) const;
+  bool getKeyDown(int code) const;
+  bool getKeyUp(int code) const;
+  bool anyKey() const;
+
+  // "Horizontal" and "Vertical" move smoothly toward the held keys (A/D, W/S and the arrows);
+  // "Mouse X" and "Mouse Y" are this frame's raw pointer motion. An axis held at a value by
+  // holdAxis reads that value, unsmoothed. Unknown axes read 0.
+  float getAxis(std::string_view name) const;
+  float getAxisRaw(std::string_view name) const;
+
+  glm::vec2 mousePosition() const { return mousePosition_; }
+  bool pointerLocked() const { return pointerLocked_; }
+  void setPointerLocked(bool locked) { pointerLocked_ = locked; }
+
+  // Feeding, between frames.
+  void setKey(int code, bool down);
+  void holdAxis(std::string_view name, float value);
+  void releaseAxis(std::string_view name);
+  void moveMouse(glm::vec2 position, glm::vec2 delta);
+
+  // Called by the frame loop first thing in each frame, with the real frame time.
+  void beginFrame(float unscaledDeltaTime);
+
+private:
+  struct Axis {
+    std::string name;
+    float value = 0;
+    float held = 0;
+    bool isHeld = false;
+  };
+  Axis* axis(std::string_view name);
+  const Axis* axis(std::string_view name) const;
+
+  std::array<bool, KeyCode::Last + 1> requested_{};  // as fed since the last frame
+  std::array<bool, KeyCode::Last + 1> down_{};       // as latched for this frame
+  std::array<bool, KeyCode::Last + 1> wentDown_{};
+  std::array<bool, KeyCode::Last + 1> wentUp_{};
+  std::vector<Axis> axes_{{"Horizontal"}, {"Vertical"}, {"Mouse X"}, {"Mouse Y"}};
+  glm::vec2 mousePosition_{0};
+  glm::vec2 mouseDelta_{0};
+  glm::vec2 pendingMouseDelta_{0};
+  bool pointerLocked_ = false;
+};
+
+}  // namespace esc

@@ -1,0 +1,54 @@
+#include "platform/reflect/Codec.h"
+
+#include "platform/scene/Component.h"
+
+namespace esc {
+
+Json encodeObject(const Object* object) {
+  if (!object) return nullptr;
+  return {{"$object", object->id().index}, {"$generation", object->id().generation}};
+}
+
+Object* decodeObject(const Json& j) {
+  if (!j.is_object() || !j.contains("$object") || !j.contains("$generation")) return nullptr;
+  return Object::resolve({j["$object"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>()});
+}
+
+bool isReferenceText(const Json& j) {
+  if (!j.is_string()) return false;
+  const std::string& text = j.get_ref<const std::string&>();
+  return (text.size() > 1 && text[0] == '@') || text.starts_with("template:");
+}
+
+GameObject* objectOf(Object* object) {
+  if (!object) return nullptr;
+  if (auto* gameObject = dynamic_cast<GameObject*>(object)) return gameObject;
+  if (auto* component = dynamic_cast<Component*>(object)) return &component->gameObject();
+  return nullptr;
+}
+
+std::string_view assetPrefix(const Sprite*) { return "sprite:"; }
+std::string_view assetPrefix(const AudioClip*) { return "clip:"; }
+std::string_view assetPrefix(const FontRef*) { return "font:"; }
+
+Sprite lookupAsset(Assets& assets, std::string_view name, const Sprite*) { return assets.sprite(name); }
+AudioClip lookupAsset(Assets& assets, std::string_view name, const AudioClip*) { return assets.clip(name); }
+FontRef lookupAsset(Assets& assets, std::string_view name, const FontRef*) { return assets.font(name); }
+
+std::string Codec<AudioMixerGroup>::read(const Json& j, AudioMixerGroup& out, ResolveContext& context) {
+  if (j.is_null()) {
+    out = nullptr;
+    return {};
+  }
+  if (match(j) == noMatch) return "expected \"mixer:Name/Group\" or null";
+  const std::string text = j.get<std::string>();
+  out = context.assets().group(std::string_view(text).substr(6));
+  if (!out) return "no mixer group \"" + text.substr(6) + "\" is declared";
+  return {};
+}
+
+Json Codec<AudioMixerGroup>::write(const AudioMixerGroup& v) {
+  return v ? Json("mixer:" + v->mixer->name() + "/" + v->name) : Json(nullptr);
+}
+
+}  // namespace esc

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace esc {
+using Json = nlohmann::json;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/reflect/Codec.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace esc {
+
+// The fields of a plain record (a struct that scene files write as a JSON object), declared
+// once by the record's own `static void declare(Record<R>&)`.
+template <class R>
+class Record {
+public:
+  struct Field {
+    std::string name;
+    std::function<std::string(const Json&, R&, ResolveContext&)> read;
+    std::function<Json(const R&)> write;
+    std::function<bool(const R&, const Json&, ResolveContext&)> equals;
+    std::function<void(R&, const CloneMap&)> remap;
+  };
+
+  template <class M>
+  Record& field(std::string name, M R::*member) {
+    fields_.push_back(Field{
+        std::move(name),
+        [member](const Json& j, R& r, ResolveContext& c) { return Codec<M>::read(j, r.*member, c); },
+        [member](const R& r) { return Codec<M>::write(r.*member); },
+        [member](const R& r, const Json& j, ResolveContext& c) { return codecEquals(r.*member, j, c); },
+        [member](R& r, const CloneMap& map) { codecRemap(r.*member, map); },
+    });
+    return *this;
+  }
+
+  const std::vector<Field>& fields() const { return fields_; }
+
+  static const Record& get() {
+    static const Record record = [] {
+      Record r;
+      R::declare(r);
+      return r;
+    }();
+    return record;
+  }
+
+private:
+  std::vector<Field> fields_;
+};
+
+template <class R>
+concept DeclaredRecord = requires(Record<R>& r) { R::declare(r); };
+
+template <DeclaredRecord R>
+struct Codec<R> {
+  static int match(const Json& j) { return j.is_object() ? int(ArgMatch::Exact) : noMatch; }
+  static std::string read(const Json& j, R& out, ResolveContext& context) {
+    if (!j.is_object()) return "expected an object";
+    const auto& fields = Record<R>::get().fields();
+    for (const auto& [key, value] : j.items()) {
+      auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+      if (field == fields.end()) return "unknown field \"" + key + "\"";
+      if (std::string error = field->read(value, out, context); !error.empty()) return key + ": " + error;
+    }
+    return {};
+  }
+  static Json write(const R& v) {
+    Json out = Json::object();
+    for (const auto& field : Record<R>::get().fields()) out[field.name] = field.write(v);
+    return out;
+  }
+  // Compares the fields the expected object names, and only those.
+  static bool equals(const R& v, const Json& expected, ResolveContext& context) {
+    if (!expected.is_object()) return false;
+    const auto& fields = Record<R>::get().fields();
+    for (const auto& [key, value] : expected.items()) {
+      auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+      if (field == fields.end() || !field->equals(v, value, context)) return false;
+    }
+    return true;
+  }
+  static void remap(R& v, const CloneMap& map) {
+    for (const auto& field : Record<R>::get().fields()) field.remap(v, map);
+  }
+};
+
+// A record shared between its holders (a caller and the row that shows it see one object).
+// A copy of a hierarchy gets its own record, as the editor's copies do.
+template <DeclaredRecord R>
+struct Codec<std::shared_ptr<R>> {
+  static int match(const Json& j) { return (j.is_object() || j.is_null()) ? int(ArgMatch::Exact) : noMatch; }
+  static std::string read(const Json& j, std::shared_ptr<R>& out, ResolveContext& context) {
+    if (j.is_null()) {
+      out = nullptr;
+      return {};
+    }
+    auto record = std::make_shared<R>();
+    if (std::string error = Codec<R>::read(j, *record, context); !error.empty()) return error;
+    out = std::move(record);
+    return {};
+  }
+  static Json write(const std::shared_ptr<R>& v) { return v ? Codec<R>::write(*v) : Json(nullptr); }
+  static bool equals(const std::shared_ptr<R>& v, const Json& expected, ResolveContext& context) {
+    if (expected.is_null()) return v == nullptr;
+    return v && Codec<R>::equals(*v, expected, context);
+  }
+  static void remap(std::shared_ptr<R>& v, const CloneMap& map) {
+    if (v) Codec<R>::remap(*v, map);
+  }
+  static std::shared_ptr<R> duplicate(const std::shared_ptr<R>& v) { return v ? std::make_shared<R>(*v) : nullptr; }
+};
+
+}  // namespace esc

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/reflect/Json.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esc {
+
+class Component;
+class ResolveContext;
+class CloneMap;
+
+// How well a value fits a parameter, for choosing among overloads.
+enum class ArgMatch { No = 0, Converts = 1, Exact = 2 };
+
+// The sum of the matches of every argument; noMatch when one of them does not fit.
+constexpr int noMatch = -1;
+
+// One editor-facing field (or a property over the component's state).
+struct FieldInfo {
+  std::string name;
+  bool copied = true;  // false for views over other fields, such as a transform's world position
+  bool readOnly = false;
+  std::function<Json(const Component&)> get;
+  // Returns an error text, empty on success.
+  std::function<std::string(Component&, const Json&, ResolveContext&)> set;
+  std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
+  std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+};
+
+struct OpResult {
+  bool ok = false;
+  bool hasValue = false;
+  Json value;
+  std::string error;
+};
+
+// One public operation, callable by name from scene events, buttons, delayed calls and scenarios.
+struct OpInfo {
+  std::string name;
+  bool isStatic = false;
+  std::size_t minArgs = 0;
+  std::size_t maxArgs = 0;
+  std::function<int(std::span<const Json>)> score;
+  std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
+};
+
+// Everything the engine knows about a component class (or a class of static operations),
+// built once from the class's own declaration.
+struct TypeInfo {
+  std::string name;
+  bool isComponent = false;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::function<bool(const Component&)> isInstance;
+  bool hasFixedUpdate = false;
+  bool hasUpdate = false;
+  bool hasLateUpdate = false;
+  bool hasLayout = false;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* field(std::string_view fieldName) const;
+  bool hasOp(std::string_view opName) const;
+  // The overload of `opName` that fits `args` best; nullptr with `error` set when none does.
+  const OpInfo* chooseOp(std::string_view opName, std::span<const Json> args, std::string& error) const;
+};
+
+// Every declared type by name. Types are declared on first use and live for the process.
+class TypeRegistry {
+public:
+  static TypeRegistry& global();
+  const TypeInfo* find(std::string_view name) const;
+  TypeInfo& add(std::string name);
+
+private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+template <class T>
+const TypeInfo& typeInfo();
+
+}  // namespace esc
+
+

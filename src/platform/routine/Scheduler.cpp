@@ -1,0 +1,161 @@
+#include "platform/routine/Scheduler.h"
+
+#include "platform/scene/Component.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace esc {
+
+namespace {
+// Time waits end within this much of their due time, so that sums of frame times that round
+// a hair short of a wait (0.1 + 0.1 + ... against 0.8) do not cost a whole extra frame.
+constexpr double timeTolerance = 1e-6;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  // Game code reports errors through the log; an exception escaping a routine ends that routine only.
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "routine ended by an exception: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "routine ended by an exception\n");
+  }
+}
+
+Scheduler::~Scheduler() { clear(); }
+
+RoutineHandle Scheduler::start(Routine routine, Component* owner) {
+  Routine::Handle coroutine = routine.release();
+  if (!coroutine) return {};
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot = Slot{};
+  slot.coroutine = coroutine;
+  slot.owner = owner;
+  slot.generation = nextGeneration_++;
+  if (owner) ++owner->routineCount_;
+  const RoutineHandle handle{index, slot.generation};
+  order_.push_back(handle);
+  resume(index);
+  return isRunning(handle) ? handle : RoutineHandle{};
+}
+
+void Scheduler::stop(RoutineHandle handle) {
+  if (!isRunning(handle)) return;
+  Slot& slot = slots_[handle.index];
+  if (slot.running) {
+    slot.stopRequested = true;  // it is on the stack: end it once it suspends
+  } else {
+    finish(handle.index);
+  }
+}
+
+void Scheduler::stopAllOwnedBy(const Component& owner) {
+  if (owner.routineCount_ == 0) return;
+  for (std::size_t i = 0; i < order_.size() && owner.routineCount_ > 0; ++i) {
+    const RoutineHandle handle = order_[i];
+    if (isRunning(handle) && slots_[handle.index].owner == &owner) stop(handle);
+  }
+}
+
+bool Scheduler::isRunning(RoutineHandle handle) const {
+  return handle.isSet() && handle.index < slots_.size() && slots_[handle.index].generation == handle.generation &&
+         !slots_[handle.index].stopRequested;
+}
+
+void Scheduler::beginFrame(std::uint64_t frame) { frame_ = frame; }
+
+bool Scheduler::isDue(const Slot& slot, bool endOfFramePass) const {
+  const WaitRequest& wait = slot.coroutine.promise().wait;
+  if (endOfFramePass) return wait.kind == WaitKind::EndOfFrame && slot.tick < tick_;
+  switch (wait.kind) {
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::NextFrame:
+      return slot.frame < frame_;
+    case WaitKind::ScaledSeconds:
+      return slot.frame < frame_ && time_.time() + timeTolerance >= slot.wakeAt;
+    case WaitKind::UnscaledSeconds:
+      return slot.frame < frame_ && time_.realtimeSinceStartup() + timeTolerance >= slot.wakeAt;
+    case WaitKind::RoutineEnd:
+      return slot.tick < tick_ && !isRunning(wait.other);
+  }
+  return false;
+}
+
+void Scheduler::resumeTimed() { resumeDue(false); }
+
+void Scheduler::resumeEndOfFrame() { resumeDue(true); }
+
+void Scheduler::resumeDue(bool endOfFramePass) {
+  ++tick_;
+  // Routines started during this pass are appended and wait for a later one.
+  const std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RoutineHandle handle = order_[i];
+    if (isRunning(handle) && isDue(slots_[handle.index], endOfFramePass)) resume(handle.index);
+  }
+  compactOrder();
+}
+
+void Scheduler::resume(std::uint32_t index) {
+  const std::uint32_t generation = slots_[index].generation;
+  slots_[index].running = true;
+  slots_[index].coroutine.resume();
+  // The vector may have grown while the routine ran: look the slot up again.
+  Slot& slot = slots_[index];
+  if (slot.generation != generation) return;
+  slot.running = false;
+  if (slot.coroutine.done() || slot.stopRequested) {
+    finish(index);
+  } else {
+    arm(slot);
+  }
+}
+
+void Scheduler::arm(Slot& slot) {
+  const WaitRequest& wait = slot.coroutine.promise().wait;
+  slot.frame = frame_;
+  slot.tick = tick_;
+  if (wait.kind == WaitKind::ScaledSeconds) slot.wakeAt = time_.time() + wait.seconds;
+  if (wait.kind == WaitKind::UnscaledSeconds) slot.wakeAt = time_.realtimeSinceStartup() + wait.seconds;
+}
+
+void Scheduler::finish(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  Routine::Handle coroutine = slot.coroutine;
+  Component* owner = slot.owner;
+  slot = Slot{};
+  free_.push_back(index);
+  orderHasHoles_ = true;
+  if (owner) --owner->routineCount_;
+  coroutine.destroy();
+}
+
+void Scheduler::compactOrder() {
+  if (!orderHasHoles_) return;
+  std::erase_if(order_, [this](RoutineHandle handle) { return slots_[handle.index].generation != handle.generation; });
+  orderHasHoles_ = false;
+}
+
+void Scheduler::clear() {
+  while (!order_.empty()) {
+    const RoutineHandle handle = order_.back();
+    order_.pop_back();
+    if (slots_[handle.index].generation == handle.generation) finish(handle.index);
+  }
+  orderHasHoles_ = false;
+}
+
+}  // namespace esc

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/routine/Routine.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace esc {
+
+class Time;
+class Component;
+
+// Runs the timed routines of every component, resuming them at their fixed points of the frame
+// in the order they were started.
+class Scheduler {
+public:
+  explicit Scheduler(const Time& time) : time_(time) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Takes the routine, runs its first step at once and returns its handle (none when that first
+  // step already finished it). `owner` bounds its life; it may be nullptr for engine routines.
+  RoutineHandle start(Routine routine, Component* owner);
+  void stop(RoutineHandle handle);
+  void stopAllOwnedBy(const Component& owner);
+  bool isRunning(RoutineHandle handle) const;
+  std::size_t runningCount() const { return order_.size(); }
+
+  // Called by the frame loop.
+  void beginFrame(std::uint64_t frame);
+  void resumeTimed();       // after the updates: next-frame, seconds and routine-end waits
+  void resumeEndOfFrame();  // the last point of the frame
+  void clear();
+
+private:
+  struct Slot {
+    Routine::Handle coroutine;
+    Component* owner = nullptr;
+    std::uint32_t generation = 0;
+    double wakeAt = 0;
+    std::uint64_t frame = 0;  // frame in which the current wait began
+    std::uint64_t tick = 0;   // resume point in which the current wait began
+    bool running = false;
+    bool stopRequested = false;
+  };
+
+  bool isDue(const Slot& slot, bool endOfFramePass) const;
+  void resumeDue(bool endOfFramePass);
+  void resume(std::uint32_t index);
+  void finish(std::uint32_t index);
+  void arm(Slot& slot);
+  void compactOrder();
+
+  const Time& time_;
+  std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so a zero handle names none
+  std::vector<std::uint32_t> free_;
+  std::vector<RoutineHandle> order_;  // live routines in start order; ended ones until compacted
+  std::uint32_t nextGeneration_ = 1;
+  std::uint64_t frame_ = 0;
+  std::uint64_t tick_ = 0;
+  bool orderHasHoles_ = false;
+};
+
+}  // namespace esc

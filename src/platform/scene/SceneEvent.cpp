@@ -1,0 +1,131 @@
+#include "platform/scene/SceneEvent.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineContext.h"
+
+namespace esc {
+
+namespace {
+
+// References among the arguments are resolved once, when the event is read, so that a copy
+// of a template can point them into itself.
+std::string resolveArgument(Json& arg, ResolveContext& context) {
+  if (arg.is_array()) {
+    for (Json& element : arg) {
+      if (std::string error = resolveArgument(element, context); !error.empty()) return error;
+    }
+    return {};
+  }
+  if (!isReferenceText(arg)) return {};
+  const std::string text = arg.get<std::string>();
+  GameObject* object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
+                                      : context.findTemplate(std::string_view(text).substr(9));
+  if (!object) return "unresolved reference \"" + text + "\"";
+  arg = encodeObject(object);
+  return {};
+}
+
+void remapArgument(Json& arg, const CloneMap& map) {
+  if (arg.is_array()) {
+    for (Json& element : arg) remapArgument(element, map);
+  } else if (arg.is_object() && arg.contains("$object")) {
+    if (Object* original = decodeObject(arg)) {
+      if (Object* copy = map.find(original->id())) arg = encodeObject(copy);
+    }
+  }
+}
+
+Json writeArgument(const Json& arg) {
+  if (arg.is_array()) {
+    Json out = Json::array();
+    for (const Json& element : arg) out.push_back(writeArgument(element));
+    return out;
+  }
+  if (arg.is_object() && arg.contains("$object")) {
+    GameObject* object = objectOf(decodeObject(arg));
+    return object ? Json("@" + object->path()) : Json(nullptr);
+  }
+  return arg;
+}
+
+}  // namespace
+
+void SceneEvent::invoke(Engine& engine) const {
+  EngineContext context(engine);
+  for (const SceneCall& call : calls) {
+    GameObject* target = call.target.get();
+    if (!target) {
+      engine.log().error("scene event " + call.component + "." + call.op + ": its target no longer exists");
+      continue;
+    }
+    const TypeInfo* type = TypeRegistry::global().find(call.component);
+    Component* component = type ? target->getComponent(*type) : nullptr;
+    if (!component) {
+      engine.log().error("scene event " + call.component + "." + call.op + ": \"" + target->path() + "\" has no " +
+                         call.component);
+      continue;
+    }
+    std::string error;
+    const OpInfo* op = type->chooseOp(call.op, call.args, error);
+    OpResult result = op ? op->invoke(component, call.args, context) : OpResult{};
+    if (!op || !result.ok) engine.log().error("scene event " + call.component + "." + call.op + ": " + (op ? result.error : error));
+  }
+}
+
+std::string Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& context) {
+  if (!j.is_array()) return "expected an array of calls";
+  SceneEvent event;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const Json& entry = j[i];
+    const std::string at = "[" + std::to_string(i) + "]";
+    if (!entry.is_object()) return at + ": expected {\"target\", \"component\", \"op\", \"args\"}";
+    for (const auto& [key, value] : entry.items()) {
+      if (key != "target" && key != "component" && key != "op" && key != "args") return at + ": unknown field \"" + key + "\"";
+    }
+    SceneCall call;
+    if (std::string error = Codec<Ref<GameObject>>::read(entry.value("target", Json()), call.target, context); !error.empty()) {
+      return at + ".target: " + error;
+    }
+    if (!call.target) return at + ".target: a call needs a target";
+    if (!entry.contains("component") || !entry["component"].is_string()) return at + ".component: expected a type name";
+    if (!entry.contains("op") || !entry["op"].is_string()) return at + ".op: expected an operation name";
+    call.component = entry["component"].get<std::string>();
+    call.op = entry["op"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::global().find(call.component);
+    if (!type || !type->isComponent) return at + ".component: unknown type \"" + call.component + "\"";
+    if (!call.target->getComponent(*type)) return at + ".target: \"" + call.target->path() + "\" has no " + call.component;
+    Json args = entry.value("args", Json::array());
+    if (!args.is_array()) return at + ".args: expected an array";
+    std::string error;
+    if (!type->chooseOp(call.op, std::vector<Json>(args.begin(), args.end()), error)) return at + ".op: " + error;
+    for (Json& arg : args) {
+      if (std::string argError = resolveArgument(arg, context); !argError.empty()) return at + ".args: " + argError;
+    }
+    call.args.assign(args.begin(), args.end());
+    event.calls.push_back(std::move(call));
+  }
+  out = std::move(event);
+  return {};
+}
+
+Json Codec<SceneEvent>::write(const SceneEvent& v) {
+  Json out = Json::array();
+  for (const SceneCall& call : v.calls) {
+    Json args = Json::array();
+    for (const Json& arg : call.args) args.push_back(writeArgument(arg));
+    out.push_back({{"target", Codec<Ref<GameObject>>::write(call.target)},
+                   {"component", call.component},
+                   {"op", call.op},
+                   {"args", args}});
+  }
+  return out;
+}
+
+void Codec<SceneEvent>::remap(SceneEvent& v, const CloneMap& map) {
+  for (SceneCall& call : v.calls) {
+    codecRemap(call.target, map);
+    for (Json& arg : call.args) remapArgument(arg, map);
+  }
+}
+
+}  // namespace esc

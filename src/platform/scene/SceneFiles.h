@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/reflect/Json.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esc {
+
+class GameObject;
+
+// A scene file as registered: its header, its parsed document and, once first loaded, its
+// object templates (kept for the engine's life, since copies and surviving objects refer to them).
+struct SceneFile {
+  std::string name;
+  int buildIndex = -1;
+  std::filesystem::path path;
+  Json document;
+  std::map<std::string, GameObject*, std::less<>> templates;
+  bool templatesBuilt = false;
+};
+
+// The scenes the engine can load, by name and by build index.
+class SceneFiles {
+public:
+  // Reads a scene file's JSON and header; returns an error text naming the file (and line).
+  // A file with the name or build index of one already registered replaces it.
+  std::string add(const std::filesystem::path& file);
+  SceneFile* find(std::string_view name) const;
+  SceneFile* find(int buildIndex) const;
+  // A template of any file whose templates are built.
+  GameObject* findTemplate(std::string_view name) const;
+
+private:
+  std::vector<std::unique_ptr<SceneFile>> files_;
+};
+
+}  // namespace esc

@@ -1,0 +1,253 @@
+#include "platform/scene/SceneLoader.h"
+
+#include "platform/core/Rotation.h"
+#include "platform/reflect/Declaration.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+
+namespace esc {
+
+namespace {
+
+class SceneBuilder final : public ResolveContext {
+public:
+  SceneBuilder(Engine& engine, SceneFile& file) : engine_(engine), file_(file) {}
+
+  std::string declareMixers();
+  std::string buildTemplates();
+  std::string buildObjects(std::vector<GameObject*>& roots);
+
+  GameObject* findObject(std::string_view path) override;
+  GameObject* findTemplate(std::string_view name) override;
+  Assets& assets() override { return engine_.assets(); }
+
+private:
+  struct PendingFields {
+    Component* component;
+    const Json* fields;
+    std::string objectPath;
+  };
+
+  std::string createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made);
+  std::string setFields();
+  std::string fail(const std::string& objectPath, const std::string& detail) const {
+    return file_.path.string() + ": " + where_ + "object \"" + objectPath + "\": " + detail;
+  }
+
+  Engine& engine_;
+  SceneFile& file_;
+  std::string where_;                  // "template \"Row\", " while building templates
+  std::vector<GameObject*> scope_;     // the roots "@Path" starts from
+  std::vector<PendingFields> pending_;
+};
+
+std::string SceneBuilder::declareMixers() {
+  if (!file_.document.contains("mixers")) return {};
+  const Json& mixers = file_.document["mixers"];
+  const std::string where = file_.path.string() + ": mixers";
+  if (!mixers.is_object()) return where + ": expected an object of mixers";
+  for (const auto& [name, mixer] : mixers.items()) {
+    if (!mixer.is_object()) return where + "." + name + ": expected {\"groups\": [...], \"params\": {...}}";
+    for (const auto& [key, value] : mixer.items()) {
+      if (key != "groups" && key != "params") return where + "." + name + ": unknown field \"" + key + "\"";
+    }
+    AudioMixer& declared = engine_.assets().declareMixer(name);
+    for (const Json& group : mixer.value("groups", Json::array())) {
+      if (!group.is_string()) return where + "." + name + ".groups: expected group names";
+      engine_.assets().declareGroup(declared, group.get<std::string>());
+    }
+    for (const auto& [param, value] : mixer.value("params", Json::object()).items()) {
+      if (!value.is_number()) return where + "." + name + ".params." + param + ": expected a number";
+      float current;
+      if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
+    }
+  }
+  return {};
+}
+
+std::string SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
+                                     GameObject*& made) {
+  made = nullptr;
+  if (!description.is_object()) return fail(parentPath + "/?", "expected an object description");
+  if (!description.contains("name") || !description["name"].is_string()) {
+    return fail(parentPath.empty() ? "?" : parentPath + "/?", "field \"name\": every object needs a name");
+  }
+  const std::string name = description["name"].get<std::string>();
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+  GameObject& object = engine_.createDetached(name);
+  made = &object;
+  if (parent) engine_.attachDetached(object.transform(), *parent);
+
+  Transform& transform = object.transform();
+  for (const auto& [key, value] : description.items()) {
+    auto vec3 = [&](glm::vec3& out) -> std::string {
+      if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
+      out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+      return {};
+    };
+    glm::vec3 v;
+    std::string error;
+    if (key == "name" || key == "components" || key == "children") {
+      continue;
+    } else if (key == "active") {
+      if (!value.is_boolean()) return fail(path, "field \"active\": expected true or false");
+      object.setActive(value.get<bool>());
+    } else if (key == "tag") {
+      if (!value.is_string()) return fail(path, "field \"tag\": expected a string");
+      object.setTag(value.get<std::string>());
+    } else if (key == "layer") {
+      const int layer = value.is_string() ? Layers::nameToLayer(value.get<std::string>()) : -1;
+      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + value.dump());
+      object.setLayer(layer);
+    } else if (key == "position") {
+      if (error = vec3(v); error.empty()) transform.setLocalPosition(v);
+    } else if (key == "rotation") {
+      if (error = vec3(v); error.empty()) transform.setLocalRotation(quatFromEuler(v));
+    } else if (key == "scale") {
+      if (error = vec3(v); error.empty()) transform.setLocalScale(v);
+    } else {
+      return fail(path, "unknown field \"" + key + "\"");
+    }
+    if (!error.empty()) return error;
+  }
+
+  const Json components = description.value("components", Json::array());
+  if (!components.is_array()) return fail(path, "field \"components\": expected an array");
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Json& entry = components[i];
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      return fail(path, "components[" + std::to_string(i) + "]: expected {\"type\": ..., \"fields\": {...}}");
+    }
+    const std::string typeName = entry["type"].get<std::string>();
+    for (const auto& [key, value] : entry.items()) {
+      if (key != "type" && key != "enabled" && key != "fields") {
+        return fail(path, "component " + typeName + ": unknown field \"" + key + "\"");
+      }
+    }
+    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    if (!type || !type->isComponent || (!type->create && typeName != Transform::typeName)) {
+      return fail(path, "component " + typeName + ": unknown component type");
+    }
+    Component* component = typeName == Transform::typeName ? &transform : &object.addComponent(*type);
+    if (entry.contains("enabled")) {
+      if (!entry["enabled"].is_boolean()) return fail(path, "component " + typeName + ", field \"enabled\": expected true or false");
+      component->setEnabled(entry["enabled"].get<bool>());
+    }
+    if (entry.contains("fields")) {
+      if (!entry["fields"].is_object()) return fail(path, "component " + typeName + ", field \"fields\": expected an object");
+      pending_.push_back({component, &entry["fields"], path});
+    }
+  }
+
+  const Json children = description.value("children", Json::array());
+  if (!children.is_array()) return fail(path, "field \"children\": expected an array");
+  for (const Json& child : children) {
+    GameObject* madeChild = nullptr;
+    if (std::string error = createTree(child, &transform, path, madeChild); !error.empty()) return error;
+  }
+  return {};
+}
+
+std::string SceneBuilder::setFields() {
+  for (const PendingFields& entry : pending_) {
+    const TypeInfo& type = entry.component->type();
+    for (const auto& [name, value] : entry.fields->items()) {
+      const std::string where = "component " + type.name + ", field \"" + name + "\": ";
+      const FieldInfo* field = type.field(name);
+      if (!field) return fail(entry.objectPath, where + "unknown field");
+      if (!field->set) return fail(entry.objectPath, where + "the field is read only");
+      if (std::string error = field->set(*entry.component, value, *this); !error.empty()) {
+        return fail(entry.objectPath, where + error);
+      }
+    }
+  }
+  pending_.clear();
+  return {};
+}
+
+GameObject* SceneBuilder::findObject(std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (GameObject* root : scope_) {
+    if (root->name() != first) continue;
+    if (slash == std::string_view::npos) return root;
+    Transform* found = root->transform().find(path.substr(slash + 1));
+    return found ? &found->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+GameObject* SceneBuilder::findTemplate(std::string_view name) {
+  auto it = file_.templates.find(name);
+  return it == file_.templates.end() ? nullptr : it->second;
+}
+
+// Templates first, each on its own: a reference inside one starts at that template's root.
+// A template may name another template that comes before it.
+std::string SceneBuilder::buildTemplates() {
+  if (file_.templatesBuilt) return {};
+  const Json templates = file_.document.value("templates", Json::object());
+  if (!templates.is_object()) return file_.path.string() + ": field \"templates\": expected an object";
+  std::vector<GameObject*> built;
+  std::string error;
+  for (const auto& [name, description] : templates.items()) {
+    where_ = "template \"" + name + "\", ";
+    GameObject* root = nullptr;
+    error = createTree(description, nullptr, "", root);
+    if (root) built.push_back(root);
+    if (!error.empty()) break;
+    scope_ = {root};
+    file_.templates[name] = root;
+    if (error = setFields(); !error.empty()) break;
+  }
+  where_.clear();
+  scope_.clear();
+  if (!error.empty()) {
+    for (GameObject* root : built) engine_.destroyDetached(*root);
+    file_.templates.clear();
+    return error;
+  }
+  file_.templatesBuilt = true;
+  return {};
+}
+
+std::string SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
+  const Json objects = file_.document.value("objects", Json::array());
+  if (!objects.is_array()) return file_.path.string() + ": field \"objects\": expected an array";
+  std::string error;
+  for (const Json& description : objects) {
+    GameObject* root = nullptr;
+    error = createTree(description, nullptr, "", root);
+    if (root) roots.push_back(root);
+    if (!error.empty()) break;
+  }
+  if (error.empty()) {
+    scope_ = roots;
+    error = setFields();
+  }
+  if (!error.empty()) {
+    for (GameObject* root : roots) engine_.destroyDetached(*root);
+    roots.clear();
+  }
+  return error;
+}
+
+}  // namespace
+
+std::string buildScene(Engine& engine, SceneFile& file, std::vector<GameObject*>& roots) {
+  SceneBuilder builder(engine, file);
+  if (std::string error = builder.declareMixers(); !error.empty()) return error;
+  if (std::string error = builder.buildTemplates(); !error.empty()) return error;
+  return builder.buildObjects(roots);
+}
+
+std::string checkScene(Engine& engine, SceneFile& file) {
+  std::vector<GameObject*> roots;
+  std::string error = buildScene(engine, file, roots);
+  for (GameObject* root : roots) engine.destroyDetached(*root);
+  return error;
+}
+
+}  // namespace esc

@@ -1,0 +1,125 @@
+#include "platform/store/SaveStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace esc {
+
+namespace {
+
+// Stored kinds (column `kind`).
+constexpr int kKindInt = 1;
+constexpr int kKindFloat = 2;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS save_values("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value"  // no declared type: the value is stored exactly as bound
+    ") WITHOUT ROWID;";
+
+constexpr std::string_view kSelect = "SELECT kind, value FROM save_values WHERE key = ?1";
+constexpr std::string_view kUpsert =
+    "INSERT INTO save_values(key, kind, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+const char* kindName(int kind) { return kind == kKindInt ? "an int" : kind == kKindFloat ? "a float" : "an unknown type"; }
+
+}  // namespace
+
+struct SaveStore::Stored {
+  int kind = 0;  // 0: absent
+  bool valid = false;
+  std::int64_t integer = 0;
+  float real = 0.0f;
+};
+
+SaveStore::SaveStore(std::filesystem::path file, Log& log)
+    : log_(log), db_(std::move(file), log, kSchema, "SaveStore") {}
+
+SaveStore::Stored SaveStore::read(std::string_view key) {
+  Stored stored;
+  auto q = db_.query(kSelect);
+  q.bind(1, key);
+  if (!q.step()) return stored;
+  stored.kind = static_cast<int>(q.columnInt64(0));
+  const int type = q.columnType(1);
+  if (stored.kind == kKindInt && type == SQLITE_INTEGER) {
+    stored.integer = q.columnInt64(1);
+    stored.valid = stored.integer >= std::numeric_limits<int>::min() &&
+                   stored.integer <= std::numeric_limits<int>::max();
+  } else if (stored.kind == kKindFloat && type == SQLITE_FLOAT) {
+    stored.real = static_cast<float>(q.columnDouble(1));
+    stored.valid = true;
+  } else if (stored.kind == kKindFloat && type == SQLITE_INTEGER) {
+    // A NaN, kept as its bit pattern.
+    const std::int64_t bits = q.columnInt64(1);
+    stored.real = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    stored.valid = bits >= 0 && bits <= 0xffffffffLL && std::isnan(stored.real);
+  }
+  if (!stored.valid) {
+    log_.error("SaveStore: key \"" + std::string(key) + "\" holds an unreadable value (kind " +
+               std::to_string(stored.kind) + ", SQLite type " + std::to_string(type) +
+               "); returning the default");
+  }
+  return stored;
+}
+
+int SaveStore::loadInt(std::string_view key, int defaultValue) {
+  const Stored stored = read(key);
+  if (stored.kind == 0 || !stored.valid) return defaultValue;
+  if (stored.kind != kKindInt) {
+    log_.error("SaveStore: key \"" + std::string(key) + "\" holds " + kindName(stored.kind) +
+               " but was read as an int; returning the default");
+    return defaultValue;
+  }
+  return static_cast<int>(stored.integer);
+}
+
+float SaveStore::loadFloat(std::string_view key, float defaultValue) {
+  const Stored stored = read(key);
+  if (stored.kind == 0 || !stored.valid) return defaultValue;
+  if (stored.kind != kKindFloat) {
+    log_.error("SaveStore: key \"" + std::string(key) + "\" holds " + kindName(stored.kind) +
+               " but was read as a float; returning the default");
+    return defaultValue;
+  }
+  return stored.real;
+}
+
+SaveStore::StoredKind SaveStore::kindOf(std::string_view key) {
+  auto q = db_.query("SELECT kind FROM save_values WHERE key = ?1");
+  q.bind(1, key);
+  if (!q.step()) return StoredKind::None;
+  switch (q.columnInt64(0)) {
+    case kKindInt: return StoredKind::Int;
+    case kKindFloat: return StoredKind::Float;
+    default: return StoredKind::None;
+  }
+}
+
+void SaveStore::write(std::string_view key, int kind, bool isReal, std::int64_t integer, double real) {
+  auto q = db_.query(kUpsert);
+  q.bind(1, key).bind(2, kind);
+  if (isReal) q.bind(3, real);
+  else q.bind(3, integer);
+  if (!q.run())
+    log_.error("SaveStore: could not save key \"" + std::string(key) + "\"; the value is lost");
+}
+
+void SaveStore::saveInt(std::string_view key, int value) { write(key, kKindInt, false, value, 0.0); }
+
+void SaveStore::saveFloat(std::string_view key, float value) {
+  // SQLite turns a NaN REAL into NULL, so a NaN is stored as its bits (an INTEGER).
+  if (std::isnan(value)) write(key, kKindFloat, false, std::bit_cast<std::uint32_t>(value), 0.0);
+  else write(key, kKindFloat, true, 0, static_cast<double>(value));
+}
+
+}  // namespace esc

@@ -1,0 +1,23 @@
+#include "platform/time/FrameClock.h"
+
+#include <algorithm>
+
+namespace esc {
+
+FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
+  realDelta = std::max(realDelta, 0.0);
+  const double scaled = realDelta * timeScale;
+  accumulator_ += std::min(scaled, maxCatchUp);
+
+  // The tolerance keeps a frame of exactly one step from losing it to rounding.
+  constexpr double tolerance = 1e-9;
+  int steps = 0;
+  while (accumulator_ + tolerance >= fixedStep) {
+    accumulator_ -= fixedStep;
+    ++steps;
+  }
+  accumulator_ = std::max(accumulator_, 0.0);
+  return {static_cast<float>(realDelta), static_cast<float>(scaled), steps};
+}
+
+}  // namespace esc

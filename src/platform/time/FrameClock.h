@@ -1,0 +1,27 @@
+#pragma once
+
+namespace esc {
+
+// What one frame advances: its scaled and unscaled duration and how many fixed steps to run.
+struct FrameAdvance {
+  float unscaledDelta = 0;
+  float scaledDelta = 0;
+  int fixedSteps = 0;
+};
+
+// Turns real frame durations into frame advances with a fixed-step accumulator. Catch-up is
+// capped: a frame never feeds more than `maxCatchUp` scaled seconds to the fixed steps, so a
+// long stall cannot spiral into ever more physics work.
+class FrameClock {
+public:
+  static constexpr double fixedStep = 0.02;
+  static constexpr double maxCatchUp = 0.25;
+
+  FrameAdvance advance(double realDelta, float timeScale);
+  void reset() { accumulator_ = 0; }
+
+private:
+  double accumulator_ = 0;
+};
+
+}  // namespace esc

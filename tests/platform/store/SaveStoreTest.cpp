@@ -1,0 +1,321 @@
+#include "platform/store/SaveStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "StoreTestSupport.h"
+
+namespace esc {
+namespace {
+
+using store_test::TempDir;
+using Kind = SaveStore::StoredKind;
+
+TEST(SaveStore, MissingKeysGiveTheDefaultWithoutErrors) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log);
+  EXPECT_EQ(store.loadInt("nothing", 42), 42);
+  EXPECT_EQ(store.loadFloat("nothing", 1.5f), 1.5f);
+  EXPECT_EQ(store.kindOf("nothing"), Kind::None);
+  EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+  EXPECT_FALSE(store.database().inMemory());
+}
+
+TEST(SaveStore, ReopenKeepsIntsIncludingExtremes) {
+  TempDir dir;
+  Log log;
+  {
+    SaveStore store(dir / "save.db", log);
+    store.saveInt("zero", 0);
+    store.saveInt("negative", -17);
+    store.saveInt("min", INT_MIN);
+    store.saveInt("max", INT_MAX);
+    store.saveInt("overwritten", 1);
+    store.saveInt("overwritten", 2);
+  }
+  SaveStore store(dir / "save.db", log);
+  EXPECT_EQ(store.loadInt("zero", 5), 0);
+  EXPECT_EQ(store.loadInt("negative", 5), -17);
+  EXPECT_EQ(store.loadInt("min", 5), INT_MIN);
+  EXPECT_EQ(store.loadInt("max", 5), INT_MAX);
+  EXPECT_EQ(store.loadInt("overwritten", 5), 2);
+  EXPECT_EQ(store.kindOf("max"), Kind::Int);
+  EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+}
+
+TEST(SaveStore, ReopenKeepsFloatsBitExact) {
+  const float values[] = {0.3f,
+                          0.4f,
+                          -0.3f,
+                          0.0f,
+                          -0.0f,
+                          1.0f / 3.0f,
+                          123456.789f,
+                          std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::epsilon(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(),
+                          -std::numeric_limits<float>::quiet_NaN(),
+                          std::bit_cast<float>(std::uint32_t{0x7fa00001}),  // NaN with a payload
+                          std::bit_cast<float>(std::uint32_t{0xffc12345})};
+  TempDir dir;
+  Log log;
+  {
+    SaveStore store(dir / "save.db", log);
+    for (std::size_t i = 0; i < std::size(values); ++i) store.saveFloat("f" + std::to_string(i), values[i]);
+  }
+  SaveStore store(dir / "save.db", log);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    const float loaded = store.loadFloat("f" + std::to_string(i), 99.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded), std::bit_cast<std::uint32_t>(values[i]))
+        << "value #" << i << " = " << values[i];
+    EXPECT_EQ(store.kindOf("f" + std::to_string(i)), Kind::Float);
+  }
+  EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+}
+
+TEST(SaveStore, KeysAreCaseSensitive) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log);
+  store.saveInt("Coins", 1);
+  store.saveInt("coins", 2);
+  store.saveFloat("COINS", 3.0f);
+  EXPECT_EQ(store.loadInt("Coins", 0), 1);
+  EXPECT_EQ(store.loadInt("coins", 0), 2);
+  EXPECT_EQ(store.loadFloat("COINS", 0.0f), 3.0f);
+  EXPECT_EQ(store.kindOf("cOins"), Kind::None);
+  EXPECT_EQ(store.loadInt("cOins", -1), -1);
+}
+
+TEST(SaveStore, ReadingTheOtherTypeGivesTheDefaultAndAnError) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log);
+  store.saveInt("lives", 3);
+  store.saveFloat("speed", 2.5f);
+  ASSERT_EQ(store_test::errorCount(log), 0);
+
+  EXPECT_EQ(store.loadFloat("lives", 7.5f), 7.5f);
+  ASSERT_EQ(store_test::errorCount(log), 1);
+  EXPECT_EQ(log.lines().back().text,
+            "SaveStore: key \"lives\" holds an int but was read as a float; returning the default");
+
+  EXPECT_EQ(store.loadInt("speed", -4), -4);
+  ASSERT_EQ(store_test::errorCount(log), 2);
+  EXPECT_EQ(log.lines().back().text,
+            "SaveStore: key \"speed\" holds a float but was read as an int; returning the default");
+
+  // The stored values are untouched.
+  EXPECT_EQ(store.loadInt("lives", 0), 3);
+  EXPECT_EQ(store.loadFloat("speed", 0.0f), 2.5f);
+  EXPECT_EQ(store_test::errorCount(log), 2);
+}
+
+TEST(SaveStore, SavingTheOtherTypeReplacesTheKind) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log);
+  store.saveInt("x", 1);
+  EXPECT_EQ(store.kindOf("x"), Kind::Int);
+  store.saveFloat("x", 0.5f);
+  EXPECT_EQ(store.kindOf("x"), Kind::Float);
+  EXPECT_EQ(store.loadFloat("x", 0.0f), 0.5f);
+}
+
+TEST(SaveStore, KeysWithQuotesAndSqlAreStoredLiterally) {
+  const std::string keys[] = {"it's",
+                              "\"double\"",
+                              "x' OR '1'='1",
+                              "x",
+                              "'); DROP TABLE save_values; --",
+                              "\"; DELETE FROM save_values; --",
+                              "key with spaces ",
+                              " ",
+                              "%_*?",
+                              "\xc3\xa9t\xc3\xa9",  // UTF-8
+                              "semi;colon",
+                              ""};
+  TempDir dir;
+  Log log;
+  {
+    SaveStore store(dir / "save.db", log);
+    for (std::size_t i = 0; i < std::size(keys); ++i) store.saveInt(keys[i], static_cast<int>(i) + 100);
+  }
+  SaveStore store(dir / "save.db", log);
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(store.loadInt(keys[i], -1), static_cast<int>(i) + 100) << "key [" << keys[i] << "]";
+  EXPECT_EQ(store.loadInt("y", -1), -1);
+  EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+
+  auto q = store.database().query("SELECT count(*) FROM save_values");
+  ASSERT_TRUE(q.step());
+  EXPECT_EQ(q.columnInt64(0), static_cast<std::int64_t>(std::size(keys)));
+}
+
+TEST(SaveStore, CorruptFileIsMovedAsideAndDefaultsAreUsed) {
+  TempDir dir;
+  const auto bytes = store_test::garbage(10000, 7);
+  store_test::writeFile(dir / "save.db", bytes);
+  Log log;
+  {
+    SaveStore store(dir / "save.db", log);
+    EXPECT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
+    EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-1")) << store_test::allLines(log);
+    EXPECT_FALSE(store.database().inMemory());
+    EXPECT_EQ(store.loadInt("coins", 5), 5);
+    EXPECT_EQ(store.loadFloat("speed", 1.25f), 1.25f);
+    store.saveInt("coins", 9);
+  }
+  ASSERT_TRUE(std::filesystem::exists(dir / "save.db.corrupt-1"));
+  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
+
+  // The fresh database is kept.
+  log.clear();
+  {
+    SaveStore store(dir / "save.db", log);
+    EXPECT_EQ(store.loadInt("coins", 5), 9);
+    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+  }
+
+  // A second corruption goes to the next free name, next to the first.
+  const auto bytes2 = store_test::garbage(3000, 8);
+  store_test::writeFile(dir / "save.db", bytes2);
+  store_test::writeFile(dir / "save.db-wal", store_test::garbage(500, 9));
+  {
+    SaveStore store(dir / "save.db", log);
+    EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-2")) << store_test::allLines(log);
+    EXPECT_EQ(store.loadInt("coins", 5), 5);
+  }
+  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
+  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-2"), bytes2);
+  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-2-wal"), store_test::garbage(500, 9));
+}
+
+TEST(SaveStore, DamagedPagesAreDetectedAndMovedAside) {
+  TempDir dir;
+  Log log;
+  {
+    SaveStore store(dir / "save.db", log);
+    for (int i = 0; i < 3000; ++i) store.saveInt("key-" + std::to_string(i), i);
+  }
+  ASSERT_FALSE(std::filesystem::exists(dir / "save.db-wal"));  // fully checkpointed at close
+  auto bytes = store_test::readFile(dir / "save.db");
+  ASSERT_GT(bytes.size(), 8192u);
+  // Keep the header page, smash the rest.
+  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  store_test::writeFile(dir / "save.db", bytes);
+
+  SaveStore store(dir / "save.db", log);
+  EXPECT_TRUE(store_test::hasErrorContaining(log, "moved it aside")) << store_test::allLines(log);
+  EXPECT_EQ(store.loadInt("key-10", -1), -1);
+  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
+}
+
+TEST(SaveStore, UnwritableFolderFallsBackToMemory) {
+  TempDir dir;
+  store_test::writeFile(dir / "not-a-folder", {'x'});
+  Log log;
+  SaveStore store(dir / "not-a-folder" / "save.db", log);
+  EXPECT_TRUE(store.database().inMemory());
+  EXPECT_TRUE(store_test::hasErrorContaining(log, "in-memory")) << store_test::allLines(log);
+  EXPECT_EQ(store.loadInt("coins", 4), 4);
+  store.saveInt("coins", 6);
+  store.saveFloat("speed", 0.3f);
+  EXPECT_EQ(store.loadInt("coins", 4), 6);
+  EXPECT_EQ(store.loadFloat("speed", 0.0f), 0.3f);
+  EXPECT_EQ(store.loadFloat("coins", 1.0f), 1.0f);  // type checks still apply
+}
+
+TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log);
+  for (int i = 0; i < 2000; ++i) store.saveInt("k" + std::to_string(i % 50), i);
+  // The checkpointer was woken by the writes; give it time to catch up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (store.database().checkpointsDone() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(store.database().checkpointsDone(), 0u);
+  // Once checkpointed, the next writes start the WAL over instead of growing it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  store.database().requestCheckpoint();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  store.saveInt("after", 1);
+  EXPECT_LE(std::filesystem::file_size(dir / "save.db-wal"), 4u * 1024u * 1024u);  // journal_size_limit
+  EXPECT_EQ(store.loadInt("k49", -1), 1999);
+  EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+}
+
+// A child process saves in a loop and reports every save that returned; it is killed at some
+// moment. Every reported save must be there when the file is opened again.
+TEST(SaveStore, KilledWriterLosesNothingThatReturned) {
+  for (int round = 0; round < 3; ++round) {
+    TempDir dir;
+    const auto file = dir / "save.db";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      Log childLog;
+      SaveStore store(file, childLog);
+      for (int i = 0; i < 10'000'000; ++i) {
+        store.saveInt("int-" + std::to_string(i), i);
+        store.saveFloat("float-" + std::to_string(i), static_cast<float>(i) * 0.1f);
+        store.saveInt("latest", i);
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    const int killAfter = 300 + round * 1500;
+    std::set<int> reported;
+    int value = 0;
+    bool killed = false;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) {
+      reported.insert(value);
+      if (!killed && static_cast<int>(reported.size()) >= killAfter) {
+        ::kill(pid, SIGKILL);
+        killed = true;
+      }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_GE(static_cast<int>(reported.size()), killAfter);
+
+    Log log;
+    SaveStore store(file, log);
+    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+    int missing = 0;
+    for (int i : reported) {
+      if (store.loadInt("int-" + std::to_string(i), -1) != i) ++missing;
+      if (store.loadFloat("float-" + std::to_string(i), -1.0f) != static_cast<float>(i) * 0.1f) ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "round " << round << ", " << reported.size() << " reported";
+    EXPECT_GE(store.loadInt("latest", -1), *reported.rbegin());
+  }
+}
+
+}  // namespace
+}  // namespace esc

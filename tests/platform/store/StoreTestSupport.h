@@ -1,0 +1,76 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace esc::store_test {
+
+// A fresh folder under the system temp folder, removed when the test ends.
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "escapade-store-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+
+private:
+  std::filesystem::path path_;
+};
+
+inline std::vector<char> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::vector<char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<char> garbage(std::size_t size, unsigned seed) {
+  std::vector<char> bytes(size);
+  for (auto& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+inline int errorCount(const Log& log) {
+  int n = 0;
+  for (const auto& line : log.lines()) n += line.level == LogLevel::Error;
+  return n;
+}
+
+inline bool hasErrorContaining(const Log& log, std::string_view text) {
+  for (const auto& line : log.lines())
+    if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+inline std::string allLines(const Log& log) {
+  std::string text;
+  for (const auto& line : log.lines()) text += line.text + "\n";
+  return text;
+}
+
+}  // namespace esc::store_test
