@@ -1,0 +1,7 @@
+#include "platform/PlatformTypes.h"
+
+namespace esc {
+
+void registerDeviceTypes() {}
+
+}  // namespace esc
