@@ -245,7 +245,14 @@ const TypeInfo& typeInfo() {
     Declaration<T> d(type);
     if constexpr (std::is_base_of_v<Component, T>) {
       type.isComponent = true;
-      type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+      type.isInstance = [](const Component& c) {
+        if constexpr (std::is_same_v<T, Component>) {
+          (void)c;
+          return true;
+        } else {
+          return dynamic_cast<const T*>(&c) != nullptr;
+        }
+      };
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         type.create = [] { return std::unique_ptr<Component>(new T()); };
       }
