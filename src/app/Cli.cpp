@@ -1,15 +1,76 @@
 #include "app/Cli.h"
 
+#include "app/scenario/ScenarioRunner.h"
+
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace esc {
 
+namespace {
+
+constexpr std::string_view usage =
+    "usage:\n"
+    "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
+    "  escapade --help                                  this text\n"
+    "\n"
+    "options:\n"
+    "  --data DIR   the persistent data folder (save store, preferences, caches);\n"
+    "               run uses a fresh temporary folder per scenario file otherwise\n"
+    "\n"
+    "run prints every failed expectation and ends with the line \"N passed, N failed\".\n"
+    "exit status: 0 all passed, 1 an expectation failed, 2 a scenario or scene file could\n"
+    "not be read, parsed or loaded (the run stops there).\n";
+
+int runScenarios(const std::vector<std::string>& files, const std::optional<std::string>& data) {
+  if (files.empty()) {
+    std::cerr << "escapade run: name at least one scenario file\n" << usage;
+    return 2;
+  }
+  ScenarioRunner runner(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+  ScenarioTotals totals;
+  for (const std::string& file : files) {
+    if (!runner.run(file, totals)) break;
+  }
+  if (!totals.error.empty()) std::cout << totals.error << "\n";
+  std::cout << totals.passed << " passed, " << totals.failed << " failed" << std::endl;
+  if (!totals.error.empty()) return 2;
+  return totals.failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int runCli(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::cout << "usage: escapade run FILE.scenario [FILE.scenario ...]\n";
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> data;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << usage;
+      return 0;
+    }
+    if (args[i] == "--data") {
+      if (i + 1 >= args.size()) {
+        std::cerr << "escapade: --data needs a folder\n";
+        return 2;
+      }
+      data = args[++i];
+      continue;
+    }
+    rest.push_back(args[i]);
+  }
+  if (rest.empty()) {
+    std::cout << usage;
+    return 2;
+  }
+  const std::string command = rest.front();
+  rest.erase(rest.begin());
+  if (command == "run") return runScenarios(rest, data);
+  std::cerr << "escapade: unknown command \"" << command << "\"\n" << usage;
+  return 2;
 }
 
 }  // namespace esc

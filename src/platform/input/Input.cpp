@@ -1,7 +1,246 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace esc {
 
-void Input::beginFrame(float unscaledDeltaTime) { (void)unscaledDeltaTime; }
+namespace {
+
+// Axes move toward the held direction, and back to rest, at this many units per real second.
+constexpr float axisSpeed = 3;
+
+struct NamedKey {
+  std::string_view name;
+  int code;
+};
+
+constexpr NamedKey namedKeys[] = {
+    {"None", KeyCode::None},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Clear", 12},
+    {"Return", KeyCode::Return},
+    {"Pause", 19},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"Quote", '\''},
+    {"Comma", ','},
+    {"Minus", '-'},
+    {"Period", '.'},
+    {"Slash", '/'},
+    {"Semicolon", ';'},
+    {"Equals", '='},
+    {"LeftBracket", '['},
+    {"Backslash", '\\'},
+    {"RightBracket", ']'},
+    {"BackQuote", '`'},
+    {"Delete", 127},
+    {"KeypadPeriod", 266},
+    {"KeypadDivide", 267},
+    {"KeypadMultiply", 268},
+    {"KeypadMinus", 269},
+    {"KeypadPlus", 270},
+    {"KeypadEnter", 271},
+    {"KeypadEquals", 272},
+    {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},
+    {"RightArrow", KeyCode::RightArrow},
+    {"LeftArrow", KeyCode::LeftArrow},
+    {"Insert", 277},
+    {"Home", 278},
+    {"End", 279},
+    {"PageUp", 280},
+    {"PageDown", 281},
+    {"Numlock", 300},
+    {"CapsLock", KeyCode::CapsLock},
+    {"ScrollLock", 302},
+    {"RightShift", KeyCode::RightShift},
+    {"LeftShift", KeyCode::LeftShift},
+    {"RightControl", KeyCode::RightControl},
+    {"LeftControl", KeyCode::LeftControl},
+    {"RightAlt", KeyCode::RightAlt},
+    {"LeftAlt", KeyCode::LeftAlt},
+};
+
+// Families of keys named by a prefix and a number: "F1" is 282, "Mouse3" is 326.
+struct NumberedKeys {
+  std::string_view prefix;
+  int first;      // the number of the first key
+  int count;
+  int firstCode;  // its code
+};
+
+constexpr NumberedKeys numberedKeys[] = {
+    {"Alpha", 0, 10, '0'},
+    {"Keypad", 0, 10, 256},
+    {"F", 1, 15, 282},
+    {"Mouse", 0, 7, KeyCode::Mouse0},
+    {"JoystickButton", 0, 20, KeyCode::JoystickButton0},
+};
+
+// "Joystick<N>Button<M>" for joysticks 1 to 8, twenty buttons each.
+constexpr int joystickCount = 8;
+constexpr int buttonsPerJoystick = 20;
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && sameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The whole of `text` as a number of digits only; -1 otherwise.
+int parseDigits(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return -1;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return (error == std::errc() && end == text.data() + text.size()) ? value : -1;
+}
+
+int joystickButton(std::string_view name) {
+  constexpr std::string_view joystick = "Joystick";
+  constexpr std::string_view button = "Button";
+  if (!startsIgnoringCase(name, joystick)) return -1;
+  name.remove_prefix(joystick.size());
+  const std::size_t digits = std::find_if_not(name.begin(), name.end(), isDigit) - name.begin();
+  const int stick = parseDigits(name.substr(0, digits));
+  name.remove_prefix(digits);
+  if (stick < 1 || stick > joystickCount || !startsIgnoringCase(name, button)) return -1;
+  const int index = parseDigits(name.substr(button.size()));
+  if (index < 0 || index >= buttonsPerJoystick) return -1;
+  return KeyCode::Joystick1Button0 + (stick - 1) * buttonsPerJoystick + index;
+}
+
+}  // namespace
+
+int keyCodeFromName(std::string_view name) {
+  if (name.size() == 1) {
+    const char c = lower(name[0]);
+    return ((c >= 'a' && c <= 'z') || isDigit(c)) ? c : -1;
+  }
+  if (const int number = parseDigits(name); number >= 0) return number <= KeyCode::Last ? number : -1;
+  for (const NamedKey& key : namedKeys) {
+    if (sameIgnoringCase(name, key.name)) return key.code;
+  }
+  for (const NumberedKeys& family : numberedKeys) {
+    if (!startsIgnoringCase(name, family.prefix)) continue;
+    const int n = parseDigits(name.substr(family.prefix.size()));
+    if (n >= family.first && n < family.first + family.count) return family.firstCode + n - family.first;
+  }
+  return joystickButton(name);
+}
+
+std::string keyCodeName(int code) {
+  if (code >= 'a' && code <= 'z') return std::string(1, upper(static_cast<char>(code)));
+  for (const NamedKey& key : namedKeys) {
+    if (key.code == code) return std::string(key.name);
+  }
+  for (const NumberedKeys& family : numberedKeys) {
+    if (code >= family.firstCode && code < family.firstCode + family.count) {
+      return std::string(family.prefix) + std::to_string(code - family.firstCode + family.first);
+    }
+  }
+  const int firstStick = KeyCode::Joystick1Button0;
+  if (code >= firstStick && code < firstStick + joystickCount * buttonsPerJoystick) {
+    const int offset = code - firstStick;
+    return "Joystick" + std::to_string(offset / buttonsPerJoystick + 1) + "Button" +
+           std::to_string(offset % buttonsPerJoystick);
+  }
+  return std::to_string(code);
+}
+
+bool Input::getKey(int code) const { return code > 0 && code <= KeyCode::Last && down_[code]; }
+bool Input::getKeyDown(int code) const { return code > 0 && code <= KeyCode::Last && wentDown_[code]; }
+bool Input::getKeyUp(int code) const { return code > 0 && code <= KeyCode::Last && wentUp_[code]; }
+bool Input::anyKey() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
+
+float Input::getAxis(std::string_view name) const {
+  const Axis* a = axis(name);
+  if (!a) return 0;
+  return a->isHeld ? a->held : a->value;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  const Axis* a = axis(name);
+  if (!a) return 0;
+  if (a->isHeld) return a->held;
+  return a->pointerComponent >= 0 ? a->value : rawFromKeys(*a);
+}
+
+void Input::setKey(int code, bool down) {
+  if (code <= 0 || code > KeyCode::Last) return;
+  if (down && !requested_[code]) pressedSinceFrame_[code] = true;
+  requested_[code] = down;
+}
+
+bool Input::holdAxis(std::string_view name, float value) {
+  Axis* a = axis(name);
+  if (!a) return false;
+  a->held = value;
+  a->isHeld = true;
+  return true;
+}
+
+void Input::releaseAxis(std::string_view name) {
+  if (Axis* a = axis(name)) a->isHeld = false;
+}
+
+void Input::moveMouse(glm::vec2 position, glm::vec2 delta) {
+  mousePosition_ = position;
+  pendingMouseDelta_ += delta;
+}
+
+void Input::beginFrame(float unscaledDeltaTime) {
+  for (std::size_t code = 0; code < down_.size(); ++code) {
+    const bool was = down_[code];
+    // A key pressed and released since the last frame is down for this one frame.
+    const bool now = requested_[code] || (pressedSinceFrame_[code] && !was);
+    down_[code] = now;
+    wentDown_[code] = now && !was;
+    wentUp_[code] = was && !now;
+    pressedSinceFrame_[code] = false;
+  }
+  mouseDelta_ = pendingMouseDelta_;
+  pendingMouseDelta_ = glm::vec2(0);
+
+  const float step = axisSpeed * unscaledDeltaTime;
+  for (Axis& a : axes_) {
+    if (a.pointerComponent >= 0) {
+      a.value = mouseDelta_[a.pointerComponent];
+    } else if (a.isHeld) {
+      // On release the axis eases back from where it was held.
+      a.value = std::clamp(a.held, -1.0f, 1.0f);
+    } else {
+      const float target = rawFromKeys(a);
+      if (target * a.value < 0) a.value = 0;  // reversing snaps through rest
+      a.value = a.value < target ? std::min(a.value + step, target) : std::max(a.value - step, target);
+    }
+  }
+}
+
+float Input::rawFromKeys(const Axis& a) const {
+  auto held = [this](const std::array<int, 2>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [this](int code) { return getKey(code); });
+  };
+  return (held(a.positive) ? 1.0f : 0.0f) - (held(a.negative) ? 1.0f : 0.0f);
+}
+
+Input::Axis* Input::axis(std::string_view name) {
+  return const_cast<Axis*>(static_cast<const Input*>(this)->axis(name));
+}
+
+const Input::Axis* Input::axis(std::string_view name) const {
+  for (const Axis& a : axes_) {
+    if (a.name == name) return &a;
+  }
+  return nullptr;
+}
 
 }  // namespace esc

@@ -31,7 +31,8 @@ constexpr int Last = 510;
 }  // namespace KeyCode
 
 // A key code from its name ("Space", "W", "w", "7", "Mouse0", "Joystick2Button4") or its
-// number written as text; -1 when it is neither.
+// number written as text; -1 when it is neither. Names match whatever their case, so a
+// hand-written scenario may say "space". A single digit is that digit's key, not a code.
 int keyCodeFromName(std::string_view name);
 // The name of a key code ("Space", "W", "Alpha7", ...); the number as text when it has none.
 std::string keyCodeName(int code);
@@ -55,9 +56,10 @@ public:
   bool pointerLocked() const { return pointerLocked_; }
   void setPointerLocked(bool locked) { pointerLocked_ = locked; }
 
-  // Feeding, between frames.
+  // Feeding, between frames. Codes outside 1..KeyCode::Last are ignored; holdAxis is false
+  // for an axis that does not exist.
   void setKey(int code, bool down);
-  void holdAxis(std::string_view name, float value);
+  bool holdAxis(std::string_view name, float value);
   void releaseAxis(std::string_view name);
   void moveMouse(glm::vec2 position, glm::vec2 delta);
 
@@ -65,12 +67,17 @@ public:
   void beginFrame(float unscaledDeltaTime);
 
 private:
+  // A key axis has its keys; a pointer axis (no keys) reads one component of the pointer motion.
   struct Axis {
     std::string name;
-    float value = 0;
+    std::array<int, 2> positive{};
+    std::array<int, 2> negative{};
+    int pointerComponent = -1;
+    float value = 0;  // smoothed, or this frame's pointer motion
     float held = 0;
     bool isHeld = false;
   };
+  float rawFromKeys(const Axis& axis) const;
   Axis* axis(std::string_view name);
   const Axis* axis(std::string_view name) const;
 
@@ -78,7 +85,13 @@ private:
   std::array<bool, KeyCode::Last + 1> down_{};       // as latched for this frame
   std::array<bool, KeyCode::Last + 1> wentDown_{};
   std::array<bool, KeyCode::Last + 1> wentUp_{};
-  std::vector<Axis> axes_{{"Horizontal"}, {"Vertical"}, {"Mouse X"}, {"Mouse Y"}};
+  std::array<bool, KeyCode::Last + 1> pressedSinceFrame_{};  // so that a tap between frames is seen
+  std::vector<Axis> axes_{
+      {"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
+      {"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}},
+      {"Mouse X", {}, {}, 0},
+      {"Mouse Y", {}, {}, 1},
+  };
   glm::vec2 mousePosition_{0};
   glm::vec2 mouseDelta_{0};
   glm::vec2 pendingMouseDelta_{0};

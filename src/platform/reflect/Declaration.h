@@ -237,9 +237,11 @@ constexpr bool overrides(Hook) {
 
 }  // namespace detail
 
-// The TypeInfo of T, declared from T::declare the first time it is asked for.
+// The TypeInfo of T, declared from T::declare the first time it is asked for. Never inlined,
+// so that the registration of a type emits the one definition that code which only sees the
+// declaration (in TypeInfo.h) links against.
 template <class T>
-const TypeInfo& typeInfo() {
+[[gnu::noinline, gnu::used]] const TypeInfo& typeInfo() {
   static const TypeInfo& info = [] () -> const TypeInfo& {
     TypeInfo& type = TypeRegistry::global().add(std::string(T::typeName));
     Declaration<T> d(type);

@@ -81,8 +81,9 @@ private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
+// Defined in Declaration.h; every component type is declared once by its registration.
 template <class T>
-const TypeInfo& typeInfo();
+[[gnu::noinline, gnu::used]] const TypeInfo& typeInfo();
 
 }  // namespace esc
 

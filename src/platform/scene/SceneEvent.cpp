@@ -121,6 +121,11 @@ Json Codec<SceneEvent>::write(const SceneEvent& v) {
   return out;
 }
 
+bool Codec<SceneEvent>::equals(const SceneEvent& v, const Json& expected, ResolveContext& context) {
+  SceneEvent other;
+  return read(expected, other, context).empty() && write(other) == write(v);
+}
+
 void Codec<SceneEvent>::remap(SceneEvent& v, const CloneMap& map) {
   for (SceneCall& call : v.calls) {
     codecRemap(call.target, map);

@@ -15,7 +15,7 @@ std::size_t lineOf(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
-std::string SceneFiles::add(const std::filesystem::path& file) {
+std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added) {
   const std::string where = file.string();
   std::ifstream in(file, std::ios::binary);
   if (!in) return where + ": cannot read the scene file";
@@ -50,6 +50,7 @@ std::string SceneFiles::add(const std::filesystem::path& file) {
     return f->name == scene->name || (scene->buildIndex >= 0 && f->buildIndex == scene->buildIndex);
   });
   files_.push_back(std::move(scene));
+  if (added) *added = files_.back().get();
   return {};
 }
 

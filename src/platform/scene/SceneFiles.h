@@ -29,7 +29,7 @@ class SceneFiles {
 public:
   // Reads a scene file's JSON and header; returns an error text naming the file (and line).
   // A file with the name or build index of one already registered replaces it.
-  std::string add(const std::filesystem::path& file);
+  std::string add(const std::filesystem::path& file, SceneFile** added = nullptr);
   SceneFile* find(std::string_view name) const;
   SceneFile* find(int buildIndex) const;
   // A template of any file whose templates are built.

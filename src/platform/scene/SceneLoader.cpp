@@ -113,7 +113,9 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
     if (!error.empty()) return error;
   }
 
-  const Json components = description.value("components", Json::array());
+  // A reference into the document: pending field lists point into it until they are set.
+  static const Json none = Json::array();
+  const Json& components = description.contains("components") ? description["components"] : none;
   if (!components.is_array()) return fail(path, "field \"components\": expected an array");
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Json& entry = components[i];
@@ -141,7 +143,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
     }
   }
 
-  const Json children = description.value("children", Json::array());
+  const Json& children = description.contains("children") ? description["children"] : none;
   if (!children.is_array()) return fail(path, "field \"children\": expected an array");
   for (const Json& child : children) {
     GameObject* madeChild = nullptr;
@@ -188,7 +190,8 @@ GameObject* SceneBuilder::findTemplate(std::string_view name) {
 // A template may name another template that comes before it.
 std::string SceneBuilder::buildTemplates() {
   if (file_.templatesBuilt) return {};
-  const Json templates = file_.document.value("templates", Json::object());
+  static const Json noTemplates = Json::object();
+  const Json& templates = file_.document.contains("templates") ? file_.document["templates"] : noTemplates;
   if (!templates.is_object()) return file_.path.string() + ": field \"templates\": expected an object";
   std::vector<GameObject*> built;
   std::string error;
@@ -214,7 +217,8 @@ std::string SceneBuilder::buildTemplates() {
 }
 
 std::string SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
-  const Json objects = file_.document.value("objects", Json::array());
+  static const Json noObjects = Json::array();
+  const Json& objects = file_.document.contains("objects") ? file_.document["objects"] : noObjects;
   if (!objects.is_array()) return file_.path.string() + ": field \"objects\": expected an array";
   std::string error;
   for (const Json& description : objects) {

@@ -1,7 +1,5 @@
 #include "platform/store/PreferencesStore.h"
 
-#include <sqlite3.h>
-
 #include <limits>
 #include <string>
 
@@ -27,7 +25,7 @@ int PreferencesStore::getInt(std::string_view key, int defaultValue) {
   q.bind(1, key);
   if (!q.step()) return defaultValue;
   const std::int64_t value = q.columnInt64(0);
-  if (q.columnType(0) != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
+  if (q.columnType(0) != SqliteDatabase::ColumnType::Integer || value < std::numeric_limits<int>::min() ||
       value > std::numeric_limits<int>::max()) {
     log_.error("PreferencesStore: key \"" + std::string(key) +
                "\" does not hold a 32-bit int; returning the default");

@@ -1,7 +1,5 @@
 #include "platform/store/SaveStore.h"
 
-#include <sqlite3.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -50,15 +48,16 @@ SaveStore::Stored SaveStore::read(std::string_view key) {
   q.bind(1, key);
   if (!q.step()) return stored;
   stored.kind = static_cast<int>(q.columnInt64(0));
-  const int type = q.columnType(1);
-  if (stored.kind == kKindInt && type == SQLITE_INTEGER) {
+  using Type = SqliteDatabase::ColumnType;
+  const Type type = q.columnType(1);
+  if (stored.kind == kKindInt && type == Type::Integer) {
     stored.integer = q.columnInt64(1);
     stored.valid = stored.integer >= std::numeric_limits<int>::min() &&
                    stored.integer <= std::numeric_limits<int>::max();
-  } else if (stored.kind == kKindFloat && type == SQLITE_FLOAT) {
+  } else if (stored.kind == kKindFloat && type == Type::Float) {
     stored.real = static_cast<float>(q.columnDouble(1));
     stored.valid = true;
-  } else if (stored.kind == kKindFloat && type == SQLITE_INTEGER) {
+  } else if (stored.kind == kKindFloat && type == Type::Integer) {
     // A NaN, kept as its bit pattern.
     const std::int64_t bits = q.columnInt64(1);
     stored.real = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
@@ -66,7 +65,7 @@ SaveStore::Stored SaveStore::read(std::string_view key) {
   }
   if (!stored.valid) {
     log_.error("SaveStore: key \"" + std::string(key) + "\" holds an unreadable value (kind " +
-               std::to_string(stored.kind) + ", SQLite type " + std::to_string(type) +
+               std::to_string(stored.kind) + ", SQLite type " + std::to_string(static_cast<int>(type)) +
                "); returning the default");
   }
   return stored;

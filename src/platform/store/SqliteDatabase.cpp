@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -10,7 +12,19 @@ namespace esc {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
+// The only other writer is our own checkpointer thread, which holds the write lock for a
+// moment at most (see restartWal()), so the game's thread retries in short steps instead of
+// SQLite's default millisecond sleeps, and gives up after about two seconds.
+int shortBusyHandler(void*, int attempt) {
+  if (attempt < 2000) {
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 100 ? 10 : 1000));
+    return 1;
+  }
+  return 0;
+}
+
+constexpr const char* kRestartTable =
+    "CREATE TABLE IF NOT EXISTS escapade_wal_restart(id INTEGER PRIMARY KEY, n INTEGER NOT NULL);";
 
 std::string errorText(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -115,7 +129,7 @@ sqlite3* SqliteDatabase::tryOpen(const std::filesystem::path& path, std::string_
   // a -wal that may belong to a damaged file about to be moved aside.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) return failWith("the file is read-only");
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, &shortBusyHandler, nullptr);
 
   std::string result;
   if (!memory) {
@@ -129,6 +143,7 @@ sqlite3* SqliteDatabase::tryOpen(const std::filesystem::path& path, std::string_
                  why))
       return failWith(why);
   }
+  if (!memory && !execRaw(db, kRestartTable, why)) return failWith(why);
   if (!schema.empty() && !execRaw(db, std::string(schema).c_str(), why)) return failWith(why);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!memory) sqlite3_wal_hook(db, &SqliteDatabase::walHook, this);
@@ -174,6 +189,12 @@ void SqliteDatabase::StmtDeleter::operator()(sqlite3_stmt* stmt) const { sqlite3
 
 // ---------------------------------------------------------------------------------------------
 // Statements
+
+static_assert(static_cast<int>(SqliteDatabase::ColumnType::Integer) == SQLITE_INTEGER);
+static_assert(static_cast<int>(SqliteDatabase::ColumnType::Float) == SQLITE_FLOAT);
+static_assert(static_cast<int>(SqliteDatabase::ColumnType::Text) == SQLITE_TEXT);
+static_assert(static_cast<int>(SqliteDatabase::ColumnType::Blob) == SQLITE_BLOB);
+static_assert(static_cast<int>(SqliteDatabase::ColumnType::Null) == SQLITE_NULL);
 
 void SqliteDatabase::logSqliteError(std::string_view action, std::string_view sql, int rc) {
   log_.error(what_ + ": " + std::string(action) + " failed for \"" + std::string(sql) + "\": " +
@@ -280,8 +301,8 @@ bool SqliteDatabase::Query::run() {
   return ok_;
 }
 
-int SqliteDatabase::Query::columnType(int column) const {
-  return stmt_ ? sqlite3_column_type(stmt_, column) : SQLITE_NULL;
+SqliteDatabase::ColumnType SqliteDatabase::Query::columnType(int column) const {
+  return static_cast<ColumnType>(stmt_ ? sqlite3_column_type(stmt_, column) : SQLITE_NULL);
 }
 
 std::int64_t SqliteDatabase::Query::columnInt64(int column) const {
@@ -351,17 +372,41 @@ void SqliteDatabase::checkpointerMain() {
     sqlite3_close_v2(db);
     db = nullptr;
   } else {
+    sqlite3_extended_result_codes(db, 1);
     std::string why;
-    if (!execRaw(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", why)) report(why);
+    if (!execRaw(db,
+                 "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                 " PRAGMA journal_size_limit=4194304;",
+                 why))
+      report(why);
   }
 
-  auto checkpoint = [&] {
+  // After a checkpoint has caught up with the whole WAL, the next write starts the WAL over,
+  // and SQLite syncs the new WAL header as part of that write. Make that write here, with a
+  // dummy row, so the sync happens on this thread rather than in a save on the game's thread.
+  // It only runs if the write lock is free right now; the game's thread would wait for it only
+  // if it saved in that very moment (and then just for this one small commit).
+  auto restartWal = [&] {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    std::string why;
+    if (!execRaw(db,
+                 "INSERT INTO escapade_wal_restart(id, n) VALUES(1, 1)"
+                 " ON CONFLICT(id) DO UPDATE SET n = (n + 1) % 1000000;"
+                 " COMMIT;",
+                 why)) {
+      report(why);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  };
+
+  auto checkpoint = [&](bool final) {
     if (!db) return;
     int logFrames = 0;
     int done = 0;
     int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
     if (result == SQLITE_OK) {
       ++checkpointsDone_;
+      if (!final && logFrames > 0 && done == logFrames) restartWal();
     } else if ((result & 0xff) != SQLITE_BUSY && (result & 0xff) != SQLITE_LOCKED) {
       report(errorText(db, result));
     }
@@ -374,7 +419,7 @@ void SqliteDatabase::checkpointerMain() {
     requested_ = false;
     lock.unlock();
     pendingRequest_ = false;
-    checkpoint();  // when stopping, this is the final checkpoint
+    checkpoint(stopping);  // when stopping, this is the final checkpoint
     lock.lock();
     if (stopping) break;
   }

@@ -53,8 +53,13 @@ public:
   // on failure. Never paste values into `sql`: use query() and bind them.
   bool exec(std::string_view sql);
 
+  // SQLite's storage classes (same values as SQLITE_INTEGER etc.).
+  enum class ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+
   // A use of a cached prepared statement. Bind parameters (1-based), then step() for rows or
-  // run() to completion. The statement is reset when the Query goes away, which ends its read.
+  // run() to completion. The statement is reset when the Query goes away, which ends its read
+  // (keep Queries short-lived: an open read holds back checkpoints). Only one Query per SQL
+  // text may be alive at a time, since they share the cached statement.
   class Query {
   public:
     Query(Query&& other) noexcept;
@@ -76,8 +81,8 @@ public:
     // False once preparing, binding or stepping failed.
     bool ok() const { return ok_; }
 
-    // Column access for the current row (0-based). Types are SQLITE_INTEGER etc.
-    int columnType(int column) const;
+    // Column access for the current row (0-based).
+    ColumnType columnType(int column) const;
     std::int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string_view columnText(int column) const;

@@ -1,7 +1,26 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/reflect/Declaration.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
 namespace esc {
 
-void registerUiTypes() {}
+void registerUiTypes() {
+  typeInfo<RectTransform>();
+  typeInfo<TextLabel>();
+  typeInfo<Image>();
+  typeInfo<Slider>();
+  typeInfo<CanvasGroup>();
+  typeInfo<HorizontalLayoutGroup>();
+  typeInfo<VerticalLayoutGroup>();
+  typeInfo<Button>();
+}
 
 }  // namespace esc

@@ -1,0 +1,33 @@
+#include "app/GameSetup.h"
+
+#include "platform/PlatformTypes.h"
+
+#include <cstdlib>
+
+namespace esc {
+
+void registerAllTypes() {
+  static const bool registered = [] {
+    registerPlatformTypes();
+    return true;
+  }();
+  (void)registered;
+}
+
+std::filesystem::path shippedScenesFolder() {
+  if (const char* folder = std::getenv("ESCAPADE_SCENES"); folder && *folder) return folder;
+  return ESCAPADE_SCENES_DIR;
+}
+
+std::unique_ptr<Engine> makeGameEngine(EngineSettings settings) {
+  registerAllTypes();
+  auto engine = std::make_unique<Engine>(std::move(settings));
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
+    if (entry.path().extension() != ".json") continue;
+    if (std::string error = engine->sceneFiles().add(entry.path()); !error.empty()) engine->log().error(error);
+  }
+  return engine;
+}
+
+}  // namespace esc

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/scene/Engine.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace esc {
+
+// Declares every component type of the game and the engine, once per process.
+void registerAllTypes();
+
+// The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the
+// build was made from.
+std::filesystem::path shippedScenesFolder();
+
+// A fresh engine with every type declared and the shipped scenes registered.
+std::unique_ptr<Engine> makeGameEngine(EngineSettings settings);
+
+}  // namespace esc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace esc {
+
+// One token of a scenario line. `raw` is the text as written (a quoted string keeps its
+// quotes, so it parses as a JSON value); `text` is the word, or the string without quotes
+// and escapes.
+struct Token {
+  std::string raw;
+  std::string text;
+  bool quoted = false;
+};
+
+struct ScenarioLine {
+  int number = 0;
+  std::string source;  // the line as written, for reports
+  std::vector<Token> tokens;
+};
+
+// Splits a scenario file into its command lines. Blanks separate tokens; `#` outside a string
+// or value starts a comment; strings are in double quotes with \" and \\ escapes; a token that
+// opens a bracket or brace runs to its matching close, blanks included. Returns an error text
+// naming the line, or empty.
+std::string parseScenario(const std::string& text, std::vector<ScenarioLine>& lines);
+
+}  // namespace esc

@@ -1,0 +1,51 @@
+#include "platform/ui/LayoutGroup.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace esc {
+
+void LayoutGroup::awake() { RectTransform::on(gameObject()); }
+
+void LayoutGroup::layoutArrange() {
+  float along = axis_ == Axis::Horizontal ? padding.left : padding.top;
+  for (RectTransform* child : arrangedChildren()) {
+    if (axis_ == Axis::Horizontal) {
+      child->anchoredPosition = {along, -padding.top};
+      along += child->width() + spacing;
+    } else {
+      child->anchoredPosition = {padding.left, -along};
+      along += child->height() + spacing;
+    }
+  }
+}
+
+glm::vec2 LayoutGroup::preferredSize() const {
+  const std::vector<RectTransform*> children = arrangedChildren();
+  float along = 0;
+  float across = 0;
+  for (const RectTransform* child : children) {
+    const bool horizontal = axis_ == Axis::Horizontal;
+    along += horizontal ? child->width() : child->height();
+    across = std::max(across, horizontal ? child->height() : child->width());
+  }
+  if (children.size() > 1) along += spacing * static_cast<float>(children.size() - 1);
+  const float padX = padding.left + padding.right;
+  const float padY = padding.top + padding.bottom;
+  return axis_ == Axis::Horizontal ? glm::vec2{along + padX, across + padY} : glm::vec2{across + padX, along + padY};
+}
+
+std::vector<RectTransform*> LayoutGroup::arrangedChildren() const {
+  std::vector<RectTransform*> arranged;
+  for (const Transform* child : transform().children()) {
+    const GameObject& object = child->gameObject();
+    if (!object.activeSelf()) continue;
+    if (auto* rect = object.getComponent<RectTransform>()) arranged.push_back(rect);
+  }
+  return arranged;
+}
+
+}  // namespace esc

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/ui/LayoutPadding.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace esc {
+
+template <class T>
+class Declaration;
+class RectTransform;
+
+// Places the active children that have a RectTransform one after another along one axis, every
+// layout pass while the group is enabled. A child's anchoredPosition becomes its top-left
+// corner, measured from the group's top-left corner (x right, y up), so a row runs to +x and a
+// column to -y. Inactive children take no room.
+class LayoutGroup : public Component {
+public:
+  static constexpr std::string_view typeName = "LayoutGroup";
+
+  enum class Axis { Horizontal, Vertical };
+
+  void awake() override;
+  void layoutArrange() override;
+
+  // Sum of the children's sizes and the spacing along the axis, the largest child across it,
+  // plus the padding.
+  glm::vec2 preferredSize() const;
+
+  float spacing = 0;
+  LayoutPadding padding;
+
+protected:
+  explicit LayoutGroup(Axis axis) : axis_(axis) {}
+
+  template <class G>
+  static void declareFields(Declaration<G>& d) {
+    d.field("spacing", &LayoutGroup::spacing).field("padding", &LayoutGroup::padding);
+  }
+
+private:
+  std::vector<RectTransform*> arrangedChildren() const;
+
+  Axis axis_;
+};
+
+}  // namespace esc

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/reflect/Record.h"
+
+namespace esc {
+
+// Room kept free inside a layout group's rectangle, in pixels.
+struct LayoutPadding {
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float bottom = 0;
+
+  static void declare(Record<LayoutPadding>& r) {
+    r.field("left", &LayoutPadding::left)
+        .field("right", &LayoutPadding::right)
+        .field("top", &LayoutPadding::top)
+        .field("bottom", &LayoutPadding::bottom);
+  }
+};
+
+}  // namespace esc

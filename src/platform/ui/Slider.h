@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/ui/Image.h"
+
+namespace esc {
+
+template <class T>
+class Declaration;
+
+// A value kept within [minValue, maxValue]. When max is below min the value stays at min.
+class Slider : public Component {
+public:
+  static constexpr std::string_view typeName = "Slider";
+  static void declare(Declaration<Slider>& d);
+
+  void awake() override;
+
+  float value() const { return value_; }
+  // Clamps (and rounds, with whole numbers), then runs onValueChanged if the value moved.
+  void setValue(float value);
+  float minValue() const { return minValue_; }
+  void setMinValue(float minValue);
+  float maxValue() const { return maxValue_; }
+  void setMaxValue(float maxValue);
+  bool wholeNumbers() const { return wholeNumbers_; }
+  void setWholeNumbers(bool wholeNumbers);
+
+  Ref<Image> fillImage;
+  SceneEvent onValueChanged;
+
+private:
+  float constrained(float value) const;
+
+  float minValue_ = 0;
+  float maxValue_ = 1;
+  bool wholeNumbers_ = false;
+  float value_ = 0;
+};
+
+}  // namespace esc

@@ -1,0 +1,52 @@
+#include "app/scenario/ScenarioLine.h"
+
+#include <gtest/gtest.h>
+
+namespace esc {
+namespace {
+
+std::vector<std::string> raws(const ScenarioLine& line) {
+  std::vector<std::string> out;
+  for (const Token& t : line.tokens) out.push_back(t.raw);
+  return out;
+}
+
+TEST(ScenarioLineTest, SplitsWordsStringsAndValues) {
+  std::vector<ScenarioLine> lines;
+  ASSERT_EQ(parseScenario("call HUD TrelvoHudManager.FadeInToColor [1, 0.5, 0, 1] 0.3  # fade\n"
+                          "\n"
+                          "# a comment line\n"
+                          "expect text \"Canvas/Lives Label\" \"say \\\"hi\\\" \\\\ # not a comment\"\n"
+                          "set A Task.data {\"text\": \"a b\", \"list\": [1, {\"x\": \"]\"}]}\n",
+                          lines),
+            "");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].number, 1);
+  EXPECT_EQ(raws(lines[0]), (std::vector<std::string>{"call", "HUD", "TrelvoHudManager.FadeInToColor", "[1, 0.5, 0, 1]", "0.3"}));
+  EXPECT_EQ(lines[1].number, 4);
+  EXPECT_EQ(lines[1].tokens[2].text, "Canvas/Lives Label");
+  EXPECT_TRUE(lines[1].tokens[2].quoted);
+  EXPECT_EQ(lines[1].tokens[3].text, "say \"hi\" \\ # not a comment");
+  EXPECT_EQ(lines[2].tokens[3].raw, "{\"text\": \"a b\", \"list\": [1, {\"x\": \"]\"}]}");
+}
+
+TEST(ScenarioLineTest, AValueMaySpanLinesAndKeepsLaterLineNumbersRight) {
+  std::vector<ScenarioLine> lines;
+  ASSERT_EQ(parseScenario("set A B.c [1,\n 2,\n 3]\nframes 1\n", lines), "");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].number, 4);
+}
+
+TEST(ScenarioLineTest, UnclosedStringsAndValuesAreRefusedWithTheirLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"frames 1\nexpect text A \"open\n", "line 2: a string is not closed"},
+      {"set A B.c [1, 2\n", "line 1: a value is not closed"},
+  };
+  for (const auto& [text, error] : cases) {
+    std::vector<ScenarioLine> lines;
+    EXPECT_EQ(parseScenario(text, lines), error) << text;
+  }
+}
+
+}  // namespace
+}  // namespace esc

@@ -1,0 +1,97 @@
+#include "app/scenario/ScenarioRunner.h"
+#include "platform/core/TempFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace esc {
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override { folder = makeTemporaryFolder("escapade-runner-test-"); }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name) << text;
+    return folder / name;
+  }
+
+  ScenarioTotals run(const std::filesystem::path& scenario) {
+    ScenarioRunner runner(out, std::nullopt);
+    ScenarioTotals totals;
+    runner.run(scenario, totals);
+    return totals;
+  }
+
+  std::filesystem::path folder;
+  std::ostringstream out;
+};
+
+constexpr const char* labelScene = R"({
+  "scene": "Labels",
+  "objects": [{ "name": "Canvas", "children": [
+    { "name": "Lives", "components": [{ "type": "TextLabel", "fields": { "text": "3" } }] }
+  ]}]
+})";
+
+TEST_F(ScenarioRunnerTest, AFailedExpectationNamesItsLineWhatWasExpectedAndWhatWasFound) {
+  write("labels.json", labelScene);
+  const auto scenario = write("lives.scenario",
+                              "scene labels.json\n"
+                              "load Labels\n"
+                              "expect text Canvas/Lives \"3\"\n"
+                              "expect text Canvas/Lives \"INFINITE\"\n"
+                              "store int LIFES 2\n"
+                              "expect store int LIFES 2\n"
+                              "expect store none MYCOINS\n");
+  const ScenarioTotals totals = run(scenario);
+  EXPECT_EQ(totals.error, "");
+  EXPECT_EQ(totals.passed, 3);
+  EXPECT_EQ(totals.failed, 1);
+  const std::string report = out.str();
+  EXPECT_NE(report.find("lives.scenario:4: expect text Canvas/Lives \"INFINITE\""), std::string::npos) << report;
+  EXPECT_NE(report.find("expected: \"INFINITE\""), std::string::npos) << report;
+  EXPECT_NE(report.find("found:    \"3\""), std::string::npos) << report;
+}
+
+TEST_F(ScenarioRunnerTest, ASceneFileWithAnUnknownFieldStopsTheRunNamingFileObjectAndField) {
+  write("bad.json", R"({ "scene": "Bad", "objects": [{ "name": "Canvas", "children": [
+    { "name": "Lives", "components": [{ "type": "TextLabel", "fields": { "txet": "3" } }] } ] }] })");
+  const auto scenario = write("bad.scenario", "scene bad.json\nexpect scene Bad\n");
+  const ScenarioTotals totals = run(scenario);
+  EXPECT_NE(totals.error.find("bad.json"), std::string::npos) << totals.error;
+  EXPECT_NE(totals.error.find("\"Canvas/Lives\""), std::string::npos) << totals.error;
+  EXPECT_NE(totals.error.find("\"txet\""), std::string::npos) << totals.error;
+  EXPECT_EQ(totals.passed + totals.failed, 0);
+}
+
+TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
+  write("labels.json", labelScene);
+  const auto first = write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\n");
+  const auto second = write("second.scenario", "expect store none LIFES\nexpect timescale 1\nexpect scene \"\"\n");
+  ScenarioRunner runner(out, std::nullopt);
+  ScenarioTotals totals;
+  ASSERT_TRUE(runner.run(first, totals));
+  ASSERT_TRUE(runner.run(second, totals));
+  EXPECT_EQ(totals.failed, 0) << out.str();
+  EXPECT_EQ(totals.passed, 3);
+}
+
+TEST_F(ScenarioRunnerTest, MisusedCommandsStopTheRunWithTheirLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"frobnicate 3\n", ":1: unknown command \"frobnicate\""},
+      {"frames\n", ":1: expected 1 arguments, found 0"},
+      {"load Nowhere\n", ":1: no scene \"Nowhere\" is registered"},
+      {"\nactivate Missing true\n", ":2: no object at \"Missing\""},
+      {"key tap NoSuchKey\n", ":1: unknown key \"NoSuchKey\""},
+  };
+  for (const auto& [text, error] : cases) {
+    const ScenarioTotals totals = run(write("misuse.scenario", text));
+    EXPECT_NE(totals.error.find(error), std::string::npos) << text << " gave: " << totals.error;
+  }
+}
+
+}  // namespace
+}  // namespace esc

@@ -1,0 +1,59 @@
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace esc {
+namespace {
+
+class ButtonTest : public ::testing::Test {
+protected:
+  ButtonTest() {
+    GameObject& object = engine.createObject("Button");
+    button = &object.addComponent<Button>();
+    counter = &object.addComponent<ui_test::PressCounter>();
+    button->onClick = ui_test::pressEvent(object);
+  }
+
+  Engine engine;
+  Button* button = nullptr;
+  ui_test::PressCounter* counter = nullptr;
+};
+
+TEST_F(ButtonTest, ClickRunsItsEventOncePerPress) {
+  button->Click();
+  button->Click();
+  EXPECT_EQ(counter->presses, 2);
+}
+
+TEST_F(ButtonTest, ClickDoesNothingWhenNotInteractableOrHidden) {
+  button->interactable = false;
+  button->Click();
+  EXPECT_EQ(counter->presses, 0);
+
+  button->interactable = true;
+  GameObject& panel = engine.createObject("Panel");
+  button->transform().setParent(&panel.transform());
+  panel.setActive(false);
+  button->Click();
+  EXPECT_EQ(counter->presses, 0);
+
+  panel.setActive(true);
+  button->Click();
+  EXPECT_EQ(counter->presses, 1);
+}
+
+TEST_F(ButtonTest, ClickIsAnOperationByName) {
+  std::string error;
+  const OpInfo* click = typeInfo<Button>().chooseOp("Click", {}, error);
+  ASSERT_NE(click, nullptr) << error;
+  EngineContext context(engine);
+  EXPECT_TRUE(click->invoke(button, {}, context).ok);
+  EXPECT_EQ(counter->presses, 1);
+}
+
+}  // namespace
+}  // namespace esc
