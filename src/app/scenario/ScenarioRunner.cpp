@@ -314,7 +314,7 @@ void ScenarioRunner::keyCommand(const ScenarioLine& line) {
 
 void ScenarioRunner::axisCommand(const ScenarioLine& line) {
   expectCount(line, 3);
-  engine_->input().holdAxis(token(line, 1).text, number(line, 2));
+  if (!engine_->input().holdAxis(token(line, 1).text, number(line, 2))) stop(line, "unknown axis \"" + token(line, 1).text + "\"");
 }
 
 void ScenarioRunner::logCommand(const ScenarioLine& line) {

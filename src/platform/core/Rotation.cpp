@@ -12,8 +12,8 @@ namespace {
 float wrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);
   if (wrapped < 0) wrapped += 360.0f;
-  // fmod can land on 360 after the addition for tiny negatives.
-  return wrapped >= 360.0f ? 0.0f : wrapped;
+  // fmod can land on 360 after the addition for tiny negatives; adding 0 turns -0 into 0.
+  return wrapped >= 360.0f ? 0.0f : wrapped + 0.0f;
 }
 
 }  // namespace

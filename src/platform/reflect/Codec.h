@@ -299,6 +299,9 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     return error;
   }
   static Json write(T* const& v) { return Codec<Ref<T>>::write(Ref<T>(v)); }
+  static void remap(T*& v, const CloneMap& map) {
+    if (Object* copy = v ? map.find(v->id()) : nullptr) v = static_cast<T*>(copy);
+  }
 };
 
 // ---- assets by name

@@ -62,7 +62,11 @@ struct Codec<R> {
     for (const auto& [key, value] : j.items()) {
       auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
       if (field == fields.end()) return "unknown field \"" + key + "\"";
-      if (std::string error = field->read(value, out, context); !error.empty()) return key + ": " + error;
+    }
+    for (const auto& field : fields) {
+      auto value = j.find(field.name);
+      if (value == j.end()) continue;
+      if (std::string error = field.read(*value, out, context); !error.empty()) return field.name + ": " + error;
     }
     return {};
   }

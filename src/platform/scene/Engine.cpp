@@ -130,8 +130,13 @@ void Engine::runLayout() {
     order.emplace_back(-depth, component);
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, component] : order) component->layoutContent();
-  for (auto& [depth, component] : order) component->layoutArrange();
+  // A hook may disable a component that is still to come: it leaves the list and gets no more.
+  for (auto& [depth, component] : order) {
+    if (component->layoutSlot_ >= 0) component->layoutContent();
+  }
+  for (auto& [depth, component] : order) {
+    if (component->layoutSlot_ >= 0) component->layoutArrange();
+  }
 }
 
 void Engine::runDelayed() {

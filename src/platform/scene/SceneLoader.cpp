@@ -57,7 +57,8 @@ std::string SceneBuilder::declareMixers() {
       if (!group.is_string()) return where + "." + name + ".groups: expected group names";
       engine_.assets().declareGroup(declared, group.get<std::string>());
     }
-    for (const auto& [param, value] : mixer.value("params", Json::object()).items()) {
+    const Json params = mixer.value("params", Json::object());
+    for (const auto& [param, value] : params.items()) {
       if (!value.is_number()) return where + "." + name + ".params." + param + ": expected a number";
       float current;
       if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
@@ -155,13 +156,19 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
 std::string SceneBuilder::setFields() {
   for (const PendingFields& entry : pending_) {
     const TypeInfo& type = entry.component->type();
+    auto where = [&](const std::string& name) { return "component " + type.name + ", field \"" + name + "\": "; };
     for (const auto& [name, value] : entry.fields->items()) {
-      const std::string where = "component " + type.name + ", field \"" + name + "\": ";
       const FieldInfo* field = type.field(name);
-      if (!field) return fail(entry.objectPath, where + "unknown field");
-      if (!field->set) return fail(entry.objectPath, where + "the field is read only");
-      if (std::string error = field->set(*entry.component, value, *this); !error.empty()) {
-        return fail(entry.objectPath, where + error);
+      if (!field) return fail(entry.objectPath, where(name) + "unknown field");
+      if (!field->set) return fail(entry.objectPath, where(name) + "the field is read only");
+    }
+    // In the declared order, not the file's: setters may depend on earlier fields (a slider's
+    // range before its value).
+    for (const FieldInfo& field : type.fields) {
+      auto value = entry.fields->find(field.name);
+      if (value == entry.fields->end()) continue;
+      if (std::string error = field.set(*entry.component, *value, *this); !error.empty()) {
+        return fail(entry.objectPath, where(field.name) + error);
       }
     }
   }

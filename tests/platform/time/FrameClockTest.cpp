@@ -1,0 +1,79 @@
+#include "platform/time/FrameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace esc {
+namespace {
+
+struct ClockCase {
+  const char* name;
+  float timeScale;
+  std::vector<double> frames;
+  std::vector<int> steps;  // fixed steps owed by each frame
+};
+
+TEST(FrameClock, StepsOwedPerFrame) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const ClockCase cases[] = {
+      {"one step per frame", 1, {0.02, 0.02, 0.02}, {1, 1, 1}},
+      {"half steps add up", 1, {0.01, 0.01, 0.01, 0.01}, {0, 1, 0, 1}},
+      {"a remainder carries over", 1, {0.05, 0.01, 0.01}, {2, 1, 0}},
+      {"two whole steps", 1, {0.04}, {2}},
+      {"double speed", 2, {0.02, 0.01}, {2, 1}},
+      {"half speed", 0.5f, {0.02, 0.02}, {0, 1}},
+      {"frozen", 0, {0.02, 1, 10}, {0, 0, 0}},
+      {"a huge frame is capped", 1, {10, 0.02}, {12, 1}},
+      {"negative frames count as none", 1, {-1, 0.02}, {0, 1}},
+      {"a broken frame time counts as none", 1, {nan, 0.02}, {0, 1}},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameClock clock;
+    std::vector<int> steps;
+    for (double frame : c.frames) steps.push_back(clock.advance(frame, c.timeScale).fixedSteps);
+    EXPECT_EQ(steps, c.steps);
+  }
+}
+
+TEST(FrameClock, ReportsScaledAndUnscaledDurations) {
+  FrameClock clock;
+  const FrameAdvance advance = clock.advance(0.1, 0.5f);
+  EXPECT_DOUBLE_EQ(advance.unscaledDelta, 0.1);
+  EXPECT_DOUBLE_EQ(advance.scaledDelta, 0.05);
+  const FrameAdvance none = clock.advance(-3, 1);
+  EXPECT_EQ(none.unscaledDelta, 0);
+  EXPECT_EQ(none.scaledDelta, 0);
+}
+
+TEST(FrameClock, StepsAfterAStallNeverExceedTheCatchUpCap) {
+  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / FrameClock::fixedStep));
+  FrameClock clock;
+  for (double frame : {0.019, 5.0, 0.3, 7.0, 0.26}) {
+    EXPECT_LE(clock.advance(frame, 1).fixedSteps, cap) << frame;
+  }
+}
+
+TEST(FrameClock, SixtyFramesPerSecondAverageOut) {
+  FrameClock clock;
+  int steps = 0;
+  for (int i = 0; i < 600; ++i) {
+    const int owed = clock.advance(1.0 / 60, 1).fixedSteps;
+    EXPECT_LE(owed, 1);
+    steps += owed;
+  }
+  EXPECT_NEAR(steps, 500, 1);
+}
+
+TEST(FrameClock, ResetDropsTheRemainder) {
+  FrameClock clock;
+  clock.advance(0.015, 1);
+  clock.reset();
+  EXPECT_EQ(clock.advance(0.015, 1).fixedSteps, 0);
+}
+
+}  // namespace
+}  // namespace esc
