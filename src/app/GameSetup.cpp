@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "level/LevelTypes.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@ namespace esc {
 void registerAllTypes() {
   static const bool registered = [] {
     registerPlatformTypes();
+    registerLevelTypes();
     return true;
   }();
   (void)registered;

@@ -1,0 +1,10 @@
+#include "level/LevelTypes.h"
+
+#include "platform/reflect/Declaration.h"
+
+namespace esc {
+
+void registerLevelTypes() {
+}
+
+}  // namespace esc
