@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "game/GameTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/PlatformTypes.h"
 
@@ -11,6 +12,7 @@ void registerAllTypes() {
   static const bool registered = [] {
     registerPlatformTypes();
     registerLevelTypes();
+    registerGameTypes();
     return true;
   }();
   (void)registered;

@@ -1,0 +1,10 @@
+#include "game/GameTypes.h"
+
+#include "platform/reflect/Declaration.h"
+
+namespace esc {
+
+void registerGameTypes() {
+}
+
+}  // namespace esc
