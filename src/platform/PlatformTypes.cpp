@@ -10,6 +10,7 @@ void registerPlatformTypes() {
   typeInfo<Transform>();
   registerUiTypes();
   registerDeviceTypes();
+  registerKitTypes();
 }
 
 }  // namespace esc

@@ -8,5 +8,6 @@ void registerPlatformTypes();
 // One per folder of built-in components.
 void registerUiTypes();
 void registerDeviceTypes();
+void registerKitTypes();
 
 }  // namespace esc

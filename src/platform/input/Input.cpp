@@ -159,7 +159,7 @@ std::string keyCodeName(int code) {
 bool Input::getKey(int code) const { return code > 0 && code <= KeyCode::Last && down_[code]; }
 bool Input::getKeyDown(int code) const { return code > 0 && code <= KeyCode::Last && wentDown_[code]; }
 bool Input::getKeyUp(int code) const { return code > 0 && code <= KeyCode::Last && wentUp_[code]; }
-bool Input::anyKey() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
+bool Input::anyKey() const { return down_.any(); }
 
 float Input::getAxis(std::string_view name) const {
   const Axis* a = axis(name);
@@ -198,15 +198,13 @@ void Input::moveMouse(glm::vec2 position, glm::vec2 delta) {
 }
 
 void Input::beginFrame(float unscaledDeltaTime) {
-  for (std::size_t code = 0; code < down_.size(); ++code) {
-    const bool was = down_[code];
-    // A key pressed and released since the last frame is down for this one frame.
-    const bool now = requested_[code] || (pressedSinceFrame_[code] && !was);
-    down_[code] = now;
-    wentDown_[code] = now && !was;
-    wentUp_[code] = was && !now;
-    pressedSinceFrame_[code] = false;
-  }
+  // Whole sets at a time: a frame costs the same however many keys there are.
+  const auto was = down_;
+  // A key pressed and released since the last frame is down for this one frame.
+  down_ = requested_ | (pressedSinceFrame_ & ~was);
+  wentDown_ = down_ & ~was;
+  wentUp_ = was & ~down_;
+  pressedSinceFrame_.reset();
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0);
 

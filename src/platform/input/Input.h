@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <string>
@@ -81,11 +82,11 @@ private:
   Axis* axis(std::string_view name);
   const Axis* axis(std::string_view name) const;
 
-  std::array<bool, KeyCode::Last + 1> requested_{};  // as fed since the last frame
-  std::array<bool, KeyCode::Last + 1> down_{};       // as latched for this frame
-  std::array<bool, KeyCode::Last + 1> wentDown_{};
-  std::array<bool, KeyCode::Last + 1> wentUp_{};
-  std::array<bool, KeyCode::Last + 1> pressedSinceFrame_{};  // so that a tap between frames is seen
+  std::bitset<KeyCode::Last + 1> requested_;  // as fed since the last frame
+  std::bitset<KeyCode::Last + 1> down_;       // as latched for this frame
+  std::bitset<KeyCode::Last + 1> wentDown_;
+  std::bitset<KeyCode::Last + 1> wentUp_;
+  std::bitset<KeyCode::Last + 1> pressedSinceFrame_;  // so that a tap between frames is seen
   std::vector<Axis> axes_{
       {"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
       {"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}},

@@ -20,11 +20,16 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
   for (Transform* child : root.transform().children()) collectTree(child->gameObject(), out);
 }
 
-std::vector<Component*> componentsOf(const GameObject& object) {
-  std::vector<Component*> out;
-  out.reserve(object.components().size());
-  for (const auto& c : object.components()) out.push_back(c.get());
-  return out;
+// Calls `fn` for each component the object has now; hooks may add components, which wait for
+// the next walk, and nothing removes one, so walking by index up to the count taken is safe.
+// `fn` returns false to stop.
+template <class Fn>
+void forEachComponent(const GameObject& object, Fn fn) {
+  const auto& components = object.components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!fn(*components[i])) return;
+  }
 }
 
 }  // namespace
@@ -70,12 +75,12 @@ PreferencesStore& Engine::prefs() {
 void Engine::runFrame(double realDelta) {
   const FrameAdvance advance = clock_.advance(realDelta, time_.timeScale());
   time_.frameCount_ += 1;
-  time_.unscaledDeltaTime_ = advance.unscaledDelta;
-  time_.deltaTime_ = advance.scaledDelta;
+  time_.unscaledDeltaTime_ = static_cast<float>(advance.unscaledDelta);
+  time_.deltaTime_ = static_cast<float>(advance.scaledDelta);
   time_.unscaledTime_ += advance.unscaledDelta;
   time_.time_ += advance.scaledDelta;
   scheduler_.beginFrame(time_.frameCount_);
-  input_.beginFrame(advance.unscaledDelta);
+  input_.beginFrame(time_.unscaledDeltaTime_);
 
   runStarts();
   for (int step = 0; step < advance.fixedSteps; ++step) {
@@ -214,6 +219,8 @@ GameObject* Engine::cloneTree(const GameObject& original, CloneMap& map,
   to.localRotation_ = from.localRotation_;
   to.localScale_ = from.localScale_;
   map.add(from, to);
+  copy.components_.reserve(original.components_.size());
+  to.children_.reserve(from.children_.size());
   for (const auto& component : original.components_) {
     if (component.get() == original.transform_) continue;
     std::unique_ptr<Component> made = component->type().create();
@@ -445,17 +452,20 @@ void Engine::activate(GameObject& object) {
   const Transform* parent = object.transform_->parent_;
   if (parent && !parent->gameObject().activeInHierarchy_) return;
   object.activeInHierarchy_ = true;
-  for (Component* component : componentsOf(object)) {
-    if (!object.activeInHierarchy_) return;
-    if (!component->awoken_) {
-      component->awoken_ = true;
-      component->awake();
+  forEachComponent(object, [&](Component& component) {
+    if (!object.activeInHierarchy_) return false;
+    if (!component.awoken_) {
+      component.awoken_ = true;
+      component.awake();
     }
-  }
-  for (Component* component : componentsOf(object)) {
-    if (!object.activeInHierarchy_) return;
-    if (component->enabled_ && !component->live_) enableComponent(*component);
-  }
+    return true;
+  });
+  forEachComponent(object, [&](Component& component) {
+    if (!object.activeInHierarchy_) return false;
+    if (component.enabled_ && !component.live_) enableComponent(component);
+    return true;
+  });
+  if (!object.activeInHierarchy_) return;
   std::vector<Transform*> children = object.transform_->children_;
   for (Transform* child : children) {
     if (!object.activeInHierarchy_) return;
@@ -475,10 +485,11 @@ void Engine::deactivate(GameObject& object) {
   collect(object, collect);
   for (GameObject* o : tree) o->activeInHierarchy_ = false;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    for (Component* component : componentsOf(**it)) {
-      if (component->live_) disableComponent(*component);
-      scheduler_.stopAllOwnedBy(*component);
-    }
+    forEachComponent(**it, [&](Component& component) {
+      if (component.live_) disableComponent(component);
+      scheduler_.stopAllOwnedBy(component);
+      return true;
+    });
   }
 }
 
@@ -596,13 +607,14 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     const std::size_t first = doomed.size();
     collect(*root, collect);
     for (std::size_t i = doomed.size(); i-- > first;) {  // children before parents
-      for (Component* component : componentsOf(*doomed[i])) {
-        scheduler_.stopAllOwnedBy(*component);
-        if (component->awoken_ && !component->destroyed_) {
-          component->destroyed_ = true;
-          component->onDestroy();
+      forEachComponent(*doomed[i], [&](Component& component) {
+        scheduler_.stopAllOwnedBy(component);
+        if (component.awoken_ && !component.destroyed_) {
+          component.destroyed_ = true;
+          component.onDestroy();
         }
-      }
+        return true;
+      });
     }
   }
   std::vector<Transform*> parents;
