@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/Demo.h"
 #include "app/scenario/ScenarioRunner.h"
 
 #include <iostream>
@@ -14,11 +15,13 @@ namespace {
 
 constexpr std::string_view usage =
     "usage:\n"
+    "  escapade demo                                    play the typical road through one level headless\n"
     "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
     "  escapade --help                                  this text\n"
     "\n"
     "options:\n"
     "  --data DIR   the persistent data folder (save store, preferences, caches);\n"
+    "               demo uses a fresh temporary folder otherwise, so two runs print the same;\n"
     "               run uses a fresh temporary folder per scenario file otherwise\n"
     "\n"
     "run prints every failed expectation and ends with the line \"N passed, N failed\".\n"
@@ -69,6 +72,13 @@ int runCli(int argc, char** argv) {
   const std::string command = rest.front();
   rest.erase(rest.begin());
   if (command == "run") return runScenarios(rest, data);
+  if (command == "demo") {
+    if (!rest.empty()) {
+      std::cerr << "escapade demo takes no arguments\n";
+      return 2;
+    }
+    return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+  }
   std::cerr << "escapade: unknown command \"" << command << "\"\n" << usage;
   return 2;
 }

@@ -58,6 +58,10 @@ void SceneEvent::invoke(Engine& engine) const {
       engine.log().error("scene event " + call.component + "." + call.op + ": its target no longer exists");
       continue;
     }
+    if (call.component == GameObject::typeName) {
+      target->setActive(call.args[0].get<bool>());
+      continue;
+    }
     const TypeInfo* type = TypeRegistry::global().find(call.component);
     Component* component = type ? target->getComponent(*type) : nullptr;
     if (!component) {
@@ -91,11 +95,20 @@ std::string Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveConte
     if (!entry.contains("op") || !entry["op"].is_string()) return at + ".op: expected an operation name";
     call.component = entry["component"].get<std::string>();
     call.op = entry["op"].get<std::string>();
+    Json args = entry.value("args", Json::array());
+    if (!args.is_array()) return at + ".args: expected an array";
+    // Besides components' operations, an event may show or hide its target object.
+    if (call.component == GameObject::typeName) {
+      if (call.op != "SetActive" || args.size() != 1 || !args[0].is_boolean()) {
+        return at + ".op: GameObject offers only SetActive(true|false)";
+      }
+      call.args.assign(args.begin(), args.end());
+      event.calls.push_back(std::move(call));
+      continue;
+    }
     const TypeInfo* type = TypeRegistry::global().find(call.component);
     if (!type || !type->isComponent) return at + ".component: unknown type \"" + call.component + "\"";
     if (!call.target->getComponent(*type)) return at + ".target: \"" + call.target->path() + "\" has no " + call.component;
-    Json args = entry.value("args", Json::array());
-    if (!args.is_array()) return at + ".args: expected an array";
     std::string error;
     if (!type->chooseOp(call.op, std::vector<Json>(args.begin(), args.end()), error)) return at + ".op: " + error;
     for (Json& arg : args) {

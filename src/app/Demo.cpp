@@ -1,0 +1,220 @@
+#include "app/Demo.h"
+
+#include "app/GameSetup.h"
+#include "app/scenario/JsonText.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Format.h"
+#include "platform/core/Statics.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/scene/EngineContext.h"
+#include "platform/scene/Transform.h"
+#include "platform/store/SaveStore.h"
+
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+namespace esc {
+
+namespace {
+
+// Drives the game as a player would, through buttons and scene events, and narrates.
+class DemoPlayer {
+public:
+  DemoPlayer(std::ostream& out, Engine& engine) : out_(out), engine_(engine) {}
+
+  bool run();
+
+private:
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) engine_.runFrame(frameTime);
+  }
+  void seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
+
+  void say(const std::string& text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%7.2fs] ", engine_.time().realtimeSinceStartup());
+    out_ << stamp << text << "\n";
+  }
+  void detail(const std::string& text) { out_ << "            " << text << "\n"; }
+
+  // New log lines since the last call, as a player's console would show them.
+  void showLog() {
+    const auto& lines = engine_.log().lines();
+    for (; logShown_ < lines.size(); ++logShown_) {
+      const LogLine& line = lines[logShown_];
+      detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
+    }
+  }
+
+  Component* component(const std::string& path, const std::string& typeName) {
+    GameObject* object = engine_.find(path);
+    const TypeInfo* type = TypeRegistry::global().find(typeName);
+    return object && type ? object->getComponent(*type) : nullptr;
+  }
+
+  std::string text(const std::string& path) {
+    Component* label = component(path, "TextLabel");
+    return label ? "\"" + label->type().field("text")->get(*label).get<std::string>() + "\"" : "(no label)";
+  }
+
+  bool shown(const std::string& path) {
+    GameObject* object = engine_.find(path);
+    return object && object->activeInHierarchy();
+  }
+
+  bool call(const std::string& path, const std::string& typeName, const std::string& op, std::vector<Json> args = {}) {
+    Component* target = component(path, typeName);
+    std::string error;
+    const OpInfo* chosen = target ? target->type().chooseOp(op, args, error) : nullptr;
+    if (!chosen) {
+      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\" " << error << "\n";
+      return false;
+    }
+    EngineContext context(engine_);
+    return chosen->invoke(target, args, context).ok;
+  }
+
+  bool click(const std::string& path) { return call(path, "Button", "Click"); }
+
+  std::string saved(const std::string& key) {
+    SaveStore& saves = engine_.saves();
+    switch (saves.kindOf(key)) {
+      case SaveStore::StoredKind::Int:
+        return key + " = " + std::to_string(saves.loadInt(key, 0));
+      case SaveStore::StoredKind::Float:
+        return key + " = " + formatFloat(saves.loadFloat(key, 0));
+      case SaveStore::StoredKind::None:
+        break;
+    }
+    return key + " not saved yet";
+  }
+
+  std::string position(const std::string& path) {
+    GameObject* object = engine_.find(path);
+    if (!object) return "(gone)";
+    const glm::vec3 p = object->transform().position();
+    return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
+  }
+
+  bool openMenu();
+  bool playLevel();
+  bool failAndContinue(int attempt);
+  bool finishLevel();
+
+  static constexpr double frameTime = 1.0 / 60;
+  std::ostream& out_;
+  Engine& engine_;
+  std::size_t logShown_ = 0;
+};
+
+bool DemoPlayer::openMenu() {
+  if (!engine_.loadScene("MainMenu")) return false;
+  if (std::string error = engine_.applyPendingLoad(); !error.empty()) {
+    out_ << "demo: " << error << "\n";
+    return false;
+  }
+  frames(1);
+  say("The main menu opens (scene \"" + engine_.activeScene().name() + "\").");
+  detail("title " + text("Canvas/Title") + ", lives " + text("Canvas/Counters/Lives") + ", coins " +
+         text("Canvas/Counters/Coins"));
+  detail(std::string("leaderboard button ") + (shown("Canvas/LeaderboardButton") ? "shown" : "hidden") +
+         ", frame-rate cap " + std::to_string(engine_.time().targetFrameRate()) + ", time scale " +
+         formatFloat(engine_.time().timeScale()));
+  detail("saved: " + saved("LIFES") + ", " + saved("MYCOINS"));
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::playLevel() {
+  say("The player presses Start.");
+  if (!click("Canvas/StartButton")) return false;
+  frames(2);
+  if (engine_.activeScene().name() != "TheGame") {
+    out_ << "demo: the level did not load\n";
+    showLog();
+    return false;
+  }
+  say("The level opens (scene \"TheGame\", build index " + std::to_string(engine_.activeScene().buildIndex()) + ").");
+  detail("lives " + text("Canvas/Lives") + ", coins " + text("Canvas/Coins") + ", timer " + text("Canvas/Timer") +
+         ", stage " + text("Canvas/Stage"));
+  Component* camera = component("Player/Camera", "FirstPersonCamera");
+  if (camera) detail("camera turn speed " + formatJson(camera->type().field("rotationSpeed")->get(*camera)) +
+                     " (saved sensitivity 0.3 x 6)");
+  showLog();
+
+  seconds(20);
+  say("The player crosses the bridge: stage 2 and its checkpoint are recorded.");
+  call("GameManager", "MyGameManager", "SetCurrentStage", {2});
+  call("GameManager", "MyGameManager", "SetLastCheckPoint", {"@Checkpoints/Bridge"});
+  frames(1);
+  detail("stage " + text("Canvas/Stage") + ", timer " + text("Canvas/Timer") + ", saved: " + saved("MaxStage"));
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::failAndContinue(int attempt) {
+  seconds(15);
+  say("The player falls off the rooftops (attempt " + std::to_string(attempt) + "): the retry menu opens.");
+  call("GameManager", "DelayedEvents", "RunEvent", {0});
+  frames(1);
+  detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
+         formatFloat(engine_.time().timeScale()) + ", timer " + text("Canvas/Timer"));
+  say("The player presses Continue.");
+  click("Canvas/RetryMenu/ContinueButton");
+  frames(2);
+  detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
+  detail("player at " + position("Player") + ", retry menu " + (shown("Canvas/RetryMenu") ? "shown" : "hidden") +
+         ", time scale " + formatFloat(engine_.time().timeScale()));
+  auto* sfx = static_cast<AudioSource*>(component("Sfx", "AudioSource"));
+  if (sfx) detail("failure sound played " + std::to_string(sfx->oneShotCount(engine_.assets().clip("Failed"))) + " times");
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::finishLevel() {
+  seconds(10);
+  say("The player reaches the rooftop: stage 3, then the level is finished.");
+  call("GameManager", "MyGameManager", "SetCurrentStage", {3});
+  call("Timer", "MyTimerManager", "GameFinished");
+  call("GameManager", "DelayedEvents", "RunEvent", {1});
+  seconds(1.5);
+  detail("timer " + text("Canvas/Timer") + ", finish panel " + (shown("Canvas/FinishPanel") ? "shown" : "hidden") +
+         ": " + text("Canvas/FinishPanel/BestTime"));
+  detail("saved: " + saved("BestTimeScore") + ", " + saved("MaxStage"));
+  showLog();
+
+  say("The player goes home.");
+  call("GameManager", "MyGameManager", "GoHome");
+  frames(2);
+  say("Back in the main menu (scene \"" + engine_.activeScene().name() + "\").");
+  detail("lives " + text("Canvas/Counters/Lives") + ", coins " + text("Canvas/Counters/Coins") + ", time scale " +
+         formatFloat(engine_.time().timeScale()));
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::run() {
+  out_ << "Escapade: the typical road through one level, played headless\n\n";
+  if (!openMenu() || !playLevel()) return false;
+  // Three lives on a first run: three continues spend them, the fourth is refused.
+  for (int attempt = 1; attempt <= 4; ++attempt) {
+    if (!failAndContinue(attempt)) return false;
+  }
+  return finishLevel();
+}
+
+}  // namespace
+
+int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
+  Statics::resetAll();
+  EngineSettings settings;
+  if (dataFolder) settings.dataFolder = *dataFolder;
+  std::unique_ptr<Engine> engine = makeGameEngine(settings);
+  DemoPlayer player(out, *engine);
+  const bool completed = player.run();
+  out << (completed ? "\nThe road is complete.\n" : "\nThe demo stopped early.\n");
+  return completed ? 0 : 1;
+}
+
+}  // namespace esc

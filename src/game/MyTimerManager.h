@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+
+#include <string>
+
+namespace esc {
+
+template <class T>
+class Declaration;
+class TextLabel;
+
+// The stage timer: counts the level's elapsed time up on a label, one second ahead, and keeps
+// the best time in whole minutes.
+class MyTimerManager : public Component {
+public:
+  static constexpr std::string_view typeName = "MyTimerManager";
+  static void declare(Declaration<MyTimerManager>& d);
+
+  void UpdateTimer(float currentTime);
+  void SetFastTime(bool value);
+  void StopTimer(bool value);
+  void GameFinished();
+
+  void start() override;
+  void update() override;
+
+  // "{0:00} : {1:00}" of the minutes and seconds of `currentTime` + 1.
+  static std::string timerLabel(float currentTime);
+
+  float timeLeft = 0;  // elapsed seconds, despite the name
+  bool timerOn = false;
+  Ref<TextLabel> timerText;
+  bool isFastTime = false;
+  int bestTimeScore = 999;
+  Ref<TextLabel> bestTimeText;
+};
+
+}  // namespace esc
