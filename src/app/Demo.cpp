@@ -101,6 +101,7 @@ private:
   bool playLevel();
   bool failAndContinue(int attempt);
   bool finishLevel();
+  bool goHome();
 
   static constexpr double frameTime = 1.0 / 60;
   std::ostream& out_;
@@ -155,7 +156,7 @@ bool DemoPlayer::playLevel() {
 
 bool DemoPlayer::failAndContinue(int attempt) {
   seconds(15);
-  say("The player falls off the rooftops (attempt " + std::to_string(attempt) + "): the retry menu opens.");
+  say("The player falls off the rooftops (fall " + std::to_string(attempt) + "): the retry menu opens.");
   call("GameManager", "DelayedEvents", "RunEvent", {0});
   frames(1);
   detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
@@ -164,16 +165,20 @@ bool DemoPlayer::failAndContinue(int attempt) {
   click("Canvas/RetryMenu/ContinueButton");
   frames(2);
   detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
-  detail("player at " + position("Player") + ", retry menu " + (shown("Canvas/RetryMenu") ? "shown" : "hidden") +
-         ", time scale " + formatFloat(engine_.time().timeScale()));
-  auto* sfx = static_cast<AudioSource*>(component("Sfx", "AudioSource"));
-  if (sfx) detail("failure sound played " + std::to_string(sfx->oneShotCount(engine_.assets().clip("Failed"))) + " times");
+  if (shown("Canvas/RetryMenu")) {
+    auto* sfx = static_cast<AudioSource*>(component("Sfx", "AudioSource"));
+    const int played = sfx ? sfx->oneShotCount(engine_.assets().clip("Failed")) : 0;
+    detail("refused: the retry menu stays, the failure sound has played " + std::to_string(played) + " time(s)");
+  } else {
+    detail("player back at the checkpoint " + position("Player") + ", retry menu hidden, time scale " +
+           formatFloat(engine_.time().timeScale()));
+  }
   showLog();
   return true;
 }
 
 bool DemoPlayer::finishLevel() {
-  seconds(10);
+  seconds(40);
   say("The player reaches the rooftop: stage 3, then the level is finished.");
   call("GameManager", "MyGameManager", "SetCurrentStage", {3});
   call("Timer", "MyTimerManager", "GameFinished");
@@ -183,7 +188,10 @@ bool DemoPlayer::finishLevel() {
          ": " + text("Canvas/FinishPanel/BestTime"));
   detail("saved: " + saved("BestTimeScore") + ", " + saved("MaxStage"));
   showLog();
+  return goHome();
+}
 
+bool DemoPlayer::goHome() {
   say("The player goes home.");
   call("GameManager", "MyGameManager", "GoHome");
   frames(2);
@@ -196,12 +204,15 @@ bool DemoPlayer::finishLevel() {
 
 bool DemoPlayer::run() {
   out_ << "Escapade: the typical road through one level, played headless\n\n";
-  if (!openMenu() || !playLevel()) return false;
-  // Three lives on a first run: three continues spend them, the fourth is refused.
-  for (int attempt = 1; attempt <= 4; ++attempt) {
-    if (!failAndContinue(attempt)) return false;
+  if (!openMenu() || !playLevel() || !failAndContinue(1) || !finishLevel()) return false;
+  // A second try: two falls spend the two lives left, the third continue is refused.
+  out_ << "\n";
+  if (!playLevel()) return false;
+  for (int fall = 1; fall <= 3; ++fall) {
+    if (!failAndContinue(fall)) return false;
   }
-  return finishLevel();
+  call("GameManager", "MyGameManager", "UnpauseGame", {1});
+  return goHome();
 }
 
 }  // namespace
