@@ -132,9 +132,17 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Json write(const F& v) { return static_cast<double>(v); }
 };
 
+// "@Path" and "template:Name".
+bool isReferenceText(const Json& j);
+
 template <>
 struct Codec<std::string> {
-  static int match(const Json& j) { return j.is_string() ? int(ArgMatch::Exact) : noMatch; }
+  // Reference text fits a text parameter less well than a reference one, so that an overload
+  // taking a reference wins.
+  static int match(const Json& j) {
+    if (!j.is_string()) return noMatch;
+    return isReferenceText(j) ? int(ArgMatch::Converts) : int(ArgMatch::Exact);
+  }
   static std::string read(const Json& j, std::string& out, ResolveContext&) {
     if (!j.is_string()) return "expected a string";
     out = j.get<std::string>();
@@ -230,7 +238,6 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // A reference already resolved while a file was loaded is kept as {"$object": index, "$generation": g}.
 Json encodeObject(const Object* object);
 Object* decodeObject(const Json& j);
-bool isReferenceText(const Json& j);
 
 template <class T>
 T* pickFrom(GameObject* object) {

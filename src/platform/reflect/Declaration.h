@@ -208,8 +208,10 @@ private:
       std::vector<Json> full(args.begin(), args.end());
       const std::size_t missing = arity - full.size();
       for (std::size_t i = fallback.size() - missing; i < fallback.size(); ++i) full.push_back(fallback[i]);
-      return detail::callWith(fn, static_cast<T*>(self), std::span<const Json>(full), context,
-                              std::make_index_sequence<arity>{});
+      // A static operation may belong to a class that is no component: it gets no object.
+      T* object = nullptr;
+      if constexpr (std::is_member_function_pointer_v<Fn>) object = static_cast<T*>(self);
+      return detail::callWith(fn, object, std::span<const Json>(full), context, std::make_index_sequence<arity>{});
     };
     info_.ops.push_back(std::move(op));
   }

@@ -45,6 +45,7 @@ RoutineHandle Scheduler::start(Routine routine, Component* owner) {
   slot.owner = owner;
   slot.generation = nextGeneration_++;
   if (owner) ++owner->routineCount_;
+  ++running_;
   const RoutineHandle handle{index, slot.generation};
   order_.push_back(handle);
   resume(index);
@@ -89,9 +90,14 @@ bool Scheduler::isDue(const Slot& slot, bool endOfFramePass) const {
     case WaitKind::UnscaledSeconds:
       return slot.frame < frame_ && time_.realtimeSinceStartup() + timeTolerance >= slot.wakeAt;
     case WaitKind::RoutineEnd:
-      return slot.tick < tick_ && !isRunning(wait.other);
+      return awaitedHasEnded(slot);
   }
   return false;
+}
+
+bool Scheduler::awaitedHasEnded(const Slot& slot) const {
+  const WaitRequest& wait = slot.coroutine.promise().wait;
+  return wait.kind == WaitKind::RoutineEnd && slot.tick < tick_ && !isRunning(wait.other);
 }
 
 void Scheduler::resumeTimed() { resumeDue(false); }
@@ -102,9 +108,19 @@ void Scheduler::resumeDue(bool endOfFramePass) {
   ++tick_;
   // Routines started during this pass are appended and wait for a later one.
   const std::size_t count = order_.size();
+  std::uint64_t seen = finished_;
   for (std::size_t i = 0; i < count; ++i) {
     const RoutineHandle handle = order_[i];
     if (isRunning(handle) && isDue(slots_[handle.index], endOfFramePass)) resume(handle.index);
+  }
+  // A routine waiting for one that comes later in the order was passed over before that one
+  // ended: it resumes in this pass all the same.
+  while (seen != finished_) {
+    seen = finished_;
+    for (std::size_t i = 0; i < count; ++i) {
+      const RoutineHandle handle = order_[i];
+      if (isRunning(handle) && awaitedHasEnded(slots_[handle.index])) resume(handle.index);
+    }
   }
   compactOrder();
 }
@@ -140,6 +156,8 @@ void Scheduler::finish(std::uint32_t index) {
   free_.push_back(index);
   orderHasHoles_ = true;
   if (owner) --owner->routineCount_;
+  --running_;
+  ++finished_;
   coroutine.destroy();
 }
 

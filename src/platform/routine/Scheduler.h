@@ -25,7 +25,7 @@ public:
   void stop(RoutineHandle handle);
   void stopAllOwnedBy(const Component& owner);
   bool isRunning(RoutineHandle handle) const;
-  std::size_t runningCount() const { return order_.size(); }
+  std::size_t runningCount() const { return running_; }
 
   // Called by the frame loop.
   void beginFrame(std::uint64_t frame);
@@ -46,6 +46,7 @@ private:
   };
 
   bool isDue(const Slot& slot, bool endOfFramePass) const;
+  bool awaitedHasEnded(const Slot& slot) const;
   void resumeDue(bool endOfFramePass);
   void resume(std::uint32_t index);
   void finish(std::uint32_t index);
@@ -59,6 +60,8 @@ private:
   std::uint32_t nextGeneration_ = 1;
   std::uint64_t frame_ = 0;
   std::uint64_t tick_ = 0;
+  std::size_t running_ = 0;
+  std::uint64_t finished_ = 0;  // routines ended so far, to notice an end during a pass
   bool orderHasHoles_ = false;
 };
 

@@ -86,6 +86,7 @@ void Engine::runFrame(double realDelta) {
   for (int step = 0; step < advance.fixedSteps; ++step) {
     time_.inFixedStep_ = true;
     runList(fixedUpdaters_, &Component::fixedUpdate);
+    physics_.step(Time::fixedDeltaTime);
     time_.inFixedStep_ = false;
   }
   runList(updaters_, &Component::update);

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -110,6 +111,7 @@ public:
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   UrlOpener& urls() { return urls_; }
+  PhysicsWorld& physics() { return physics_; }
   // Opened on first use, in the persistent data folder.
   DataFolder& dataFolder();
   SaveStore& saves();
@@ -181,6 +183,7 @@ private:
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};
+  PhysicsWorld physics_;
   SceneFiles sceneFiles_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -194,28 +194,40 @@ GameObject* SceneBuilder::findTemplate(std::string_view name) {
 }
 
 // Templates first, each on its own: a reference inside one starts at that template's root.
-// A template may name another template that comes before it.
+// Every template's objects are made before any fields are set, so that templates may name
+// each other whatever their order.
 std::string SceneBuilder::buildTemplates() {
   if (file_.templatesBuilt) return {};
   static const Json noTemplates = Json::object();
   const Json& templates = file_.document.contains("templates") ? file_.document["templates"] : noTemplates;
   if (!templates.is_object()) return file_.path.string() + ": field \"templates\": expected an object";
-  std::vector<GameObject*> built;
+  struct Built {
+    std::string name;
+    GameObject* root;
+    std::vector<PendingFields> fields;
+  };
+  std::vector<Built> built;
   std::string error;
   for (const auto& [name, description] : templates.items()) {
     where_ = "template \"" + name + "\", ";
     GameObject* root = nullptr;
     error = createTree(description, nullptr, "", root);
-    if (root) built.push_back(root);
+    if (root) built.push_back({name, root, std::exchange(pending_, {})});
     if (!error.empty()) break;
-    scope_ = {root};
     file_.templates[name] = root;
-    if (error = setFields(); !error.empty()) break;
+  }
+  for (Built& t : built) {
+    if (!error.empty()) break;
+    where_ = "template \"" + t.name + "\", ";
+    scope_ = {t.root};
+    pending_ = std::move(t.fields);
+    error = setFields();
   }
   where_.clear();
   scope_.clear();
+  pending_.clear();
   if (!error.empty()) {
-    for (GameObject* root : built) engine_.destroyDetached(*root);
+    for (const Built& t : built) engine_.destroyDetached(*t.root);
     file_.templates.clear();
     return error;
   }
@@ -250,8 +262,16 @@ std::string SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
 std::string buildScene(Engine& engine, SceneFile& file, std::vector<GameObject*>& roots) {
   SceneBuilder builder(engine, file);
   if (std::string error = builder.declareMixers(); !error.empty()) return error;
+  const bool templatesWereBuilt = file.templatesBuilt;
   if (std::string error = builder.buildTemplates(); !error.empty()) return error;
-  return builder.buildObjects(roots);
+  std::string error = builder.buildObjects(roots);
+  // Templates built for a file that is then refused go with it.
+  if (!error.empty() && !templatesWereBuilt) {
+    for (const auto& [name, root] : file.templates) engine.destroyDetached(*root);
+    file.templates.clear();
+    file.templatesBuilt = false;
+  }
+  return error;
 }
 
 std::string checkScene(Engine& engine, SceneFile& file) {

@@ -5,7 +5,7 @@
 namespace esc {
 
 FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
-  realDelta = std::max(realDelta, 0.0);
+  if (!(realDelta > 0)) realDelta = 0;  // negative or not a number: no time passed
   const double scaled = realDelta * timeScale;
   accumulator_ += std::min(scaled, maxCatchUp);
 
@@ -17,7 +17,7 @@ FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
     ++steps;
   }
   accumulator_ = std::max(accumulator_, 0.0);
-  return {static_cast<float>(realDelta), static_cast<float>(scaled), steps};
+  return {realDelta, scaled, steps};
 }
 
 }  // namespace esc

@@ -4,8 +4,8 @@ namespace esc {
 
 // What one frame advances: its scaled and unscaled duration and how many fixed steps to run.
 struct FrameAdvance {
-  float unscaledDelta = 0;
-  float scaledDelta = 0;
+  double unscaledDelta = 0;
+  double scaledDelta = 0;
   int fixedSteps = 0;
 };
 

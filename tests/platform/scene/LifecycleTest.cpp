@@ -21,7 +21,9 @@ std::string nextLabel;
 class Recorder : public Component {
 public:
   static constexpr std::string_view typeName = "LifecycleRecorder";
-  static void declare(Declaration<Recorder>& d) { d.field("label", &Recorder::label); }
+  static void declare(Declaration<Recorder>& d) { d.field("label", &Recorder::label).op("Ping", &Recorder::Ping); }
+
+  void Ping() { note("Ping"); }
 
   void awake() override { note("awake"); }
   void onEnable() override { note("onEnable"); }
@@ -251,6 +253,48 @@ TEST_F(LifecycleTest, ObjectDestroyedFromOnDestroyGoesInTheSameFrame) {
   engine.destroy(a);
   EXPECT_EQ(frames(), (Journal{"a:update", "b:update", "a:onDisable", "a:onDestroy", "b:onDisable", "b:onDestroy"}));
   EXPECT_TRUE(engine.activeScene().roots().empty());
+}
+
+// Frames of 0.1 s; the calls are made between frames, at time 0.1.
+TEST_F(LifecycleTest, DelayedCallsAndDestroysWaitScaledSeconds) {
+  struct Case {
+    float delay;
+    int framesUntilDone;
+  };
+  for (const Case& c : {Case{0.25f, 3}, Case{0.1f, 1}, Case{0.0f, 1}, Case{-1.0f, 1}}) {
+    SCOPED_TRACE(c.delay);
+    Engine fresh;
+    nextLabel = "o";
+    Recorder& called = fresh.createObject("Called").addComponent<Recorder>();
+    GameObject& doomed = fresh.createObject("Doomed");
+    Ref<GameObject> doomedRef(&doomed);
+    fresh.runFrame(0.1);
+    events.clear();
+    called.invoke("Ping", c.delay);
+    fresh.destroy(doomed, c.delay);
+    for (int frame = 1; frame < c.framesUntilDone; ++frame) fresh.runFrame(0.1);
+    EXPECT_EQ(count(events, "o:Ping"), 0);
+    EXPECT_TRUE(doomedRef);
+    fresh.runFrame(0.1);
+    EXPECT_EQ(count(events, "o:Ping"), 1);
+    EXPECT_FALSE(doomedRef);
+  }
+}
+
+TEST_F(LifecycleTest, DelayedCallsFreezeAtTimeScaleZero) {
+  Recorder& r = *objectWith("o").getComponent<Recorder>();
+  r.invoke("Ping", 0.1f);
+  engine.time().setTimeScale(0);
+  EXPECT_EQ(count(frames(5), "o:Ping"), 0);
+  engine.time().setTimeScale(1);
+  EXPECT_EQ(count(frames(1), "o:Ping"), 1);
+}
+
+TEST_F(LifecycleTest, DelayedCallOfAnUnknownOperationIsAnErrorLine) {
+  Recorder& r = *objectWith("o").getComponent<Recorder>();
+  r.invoke("Pong", 0.1f);
+  ASSERT_EQ(engine.log().lines().size(), 1u);
+  EXPECT_NE(engine.log().lines()[0].text.find("\"Pong\""), std::string::npos);
 }
 
 TEST_F(LifecycleTest, HooksThatChangeObjectsDuringTheUpdateWalkNeverBreakIt) {
