@@ -253,6 +253,14 @@ GameObject* Engine::copyOf(const GameObject& original) {
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
   GameObject* copy = copyOf(original);
+  if (!parent && !original.isTemplate()) {
+    // A copy of a live object made without a parent stands where the original stands.
+    const Transform& from = original.transform();
+    Transform& to = copy->transform();
+    to.localPosition_ = from.position();
+    to.localRotation_ = from.rotation();
+    to.localScale_ = from.lossyScale();
+  }
   place(*copy, parent, parent ? parent->gameObject().scene() : activeScene_.get());
   return copy;
 }
@@ -646,7 +654,7 @@ bool Engine::loadScene(std::string_view name) {
     log_.error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
     return false;
   }
-  pendingLoad_ = file;
+  pendingLoad_ = file->name;
   return true;
 }
 
@@ -656,13 +664,16 @@ bool Engine::loadScene(int buildIndex) {
     log_.error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not registered");
     return false;
   }
-  pendingLoad_ = file;
+  pendingLoad_ = file->name;
   return true;
 }
 
 std::string Engine::applyPendingLoad() {
-  SceneFile* file = const_cast<SceneFile*>(std::exchange(pendingLoad_, nullptr));
-  if (!file) return {};
+  if (!pendingLoad_) return {};
+  // By name, looked up now: the file may have been replaced since the load was asked for.
+  SceneFile* file = sceneFiles_.find(*pendingLoad_);
+  pendingLoad_.reset();
+  if (!file) return "the scene to load is no longer registered";
   std::vector<GameObject*> roots;
   if (std::string error = buildScene(*this, *file, roots); !error.empty()) return error;
   destroyQueued();

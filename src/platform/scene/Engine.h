@@ -189,7 +189,7 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unique_ptr<Scene> activeScene_;
   Scene survivors_{"DontDestroyOnLoad", -1};
-  const SceneFile* pendingLoad_ = nullptr;
+  std::optional<std::string> pendingLoad_;  // the name of the scene to load at the end of the frame
 
   std::vector<ObjectId> pendingStarts_;
   List fixedUpdaters_, updaters_, lateUpdaters_, layouts_;
