@@ -21,6 +21,8 @@ public:
   float value() const { return value_; }
   // Clamps (and rounds, with whole numbers), then runs onValueChanged if the value moved.
   void setValue(float value);
+  // The same without running onValueChanged: for code restoring a saved value.
+  void setValueWithoutNotify(float value) { value_ = constrained(value); }
   float minValue() const { return minValue_; }
   void setMinValue(float minValue);
   float maxValue() const { return maxValue_; }
