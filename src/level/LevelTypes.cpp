@@ -1,10 +1,42 @@
 #include "level/LevelTypes.h"
 
+#include "level/Door.h"
+#include "level/HomingProjectile.h"
+#include "level/MyAddForce.h"
+#include "level/MyBabyDayCareManager.h"
+#include "level/MyBazookaManager.h"
+#include "level/MyBigCircleManager.h"
+#include "level/MyBulletManager.h"
+#include "level/MyGunFireController.h"
+#include "level/MyMrGrumboManager.h"
+#include "level/MyPipesManager.h"
+#include "level/MyPoliceChangeTransfor.h"
+#include "level/MyRotateObject.h"
+#include "level/MySetPlayerParent.h"
+#include "level/MyTakePlankManager.h"
+#include "level/MyTeacherSchoolManager.h"
+#include "level/ProjectilesThrower.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerLevelTypes() {
+  typeInfo<Door>();
+  typeInfo<HomingProjectile>();
+  typeInfo<MyAddForce>();
+  typeInfo<MyBabyDayCareManager>();
+  typeInfo<MyBazookaManager>();
+  typeInfo<MyBigCircleManager>();
+  typeInfo<MyBulletManager>();
+  typeInfo<MyGunFireController>();
+  typeInfo<MyMrGrumboManager>();
+  typeInfo<MyPipesManager>();
+  typeInfo<MyPoliceChangeTransfor>();
+  typeInfo<MyRotateObject>();
+  typeInfo<MySetPlayerParent>();
+  typeInfo<MyTakePlankManager>();
+  typeInfo<MyTeacherSchoolManager>();
+  typeInfo<ProjectilesThrower>();
 }
 
 }  // namespace esc

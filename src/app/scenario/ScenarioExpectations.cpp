@@ -32,6 +32,8 @@ const std::map<std::string, ScenarioRunner::Handler, std::less<>>& ScenarioRunne
       {"playing", &ScenarioRunner::expectPlaying},   {"timescale", &ScenarioRunner::expectTimescale},
       {"framerate", &ScenarioRunner::expectFramerate}, {"scene", &ScenarioRunner::expectScene},
       {"url", &ScenarioRunner::expectUrl},           {"position", &ScenarioRunner::expectPosition},
+      {"force", &ScenarioRunner::expectForce},       {"torque", &ScenarioRunner::expectTorque},
+      {"velocity", &ScenarioRunner::expectVelocity}, {"mixer", &ScenarioRunner::expectMixer},
   };
   return table;
 }

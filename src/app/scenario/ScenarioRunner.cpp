@@ -27,6 +27,7 @@ const std::map<std::string, ScenarioRunner::Handler, std::less<>>& ScenarioRunne
       {"activate", &ScenarioRunner::activateCommand}, {"destroy", &ScenarioRunner::destroyCommand},
       {"key", &ScenarioRunner::keyCommand},           {"axis", &ScenarioRunner::axisCommand},
       {"log", &ScenarioRunner::logCommand},           {"expect", &ScenarioRunner::expectCommand},
+      {"physics", &ScenarioRunner::physicsCommand},
   };
   return table;
 }

@@ -15,6 +15,8 @@
 
 namespace esc {
 
+class Rigidbody;
+
 struct ScenarioTotals {
   int passed = 0;
   int failed = 0;
@@ -95,6 +97,17 @@ private:
   void expectScene(const ScenarioLine& line);
   void expectUrl(const ScenarioLine& line);
   void expectPosition(const ScenarioLine& line);
+
+  // Physics (in ScenarioPhysics.cpp).
+  void physicsCommand(const ScenarioLine& line);
+  void expectForce(const ScenarioLine& line);
+  void expectTorque(const ScenarioLine& line);
+  void expectVelocity(const ScenarioLine& line);
+  void expectMixer(const ScenarioLine& line);
+  Rigidbody& rigidbody(const ScenarioLine& line, std::size_t index) const;
+  glm::vec3 vector(const ScenarioLine& line, std::size_t index) const;
+  // Compares the vector at token 3 with what was found.
+  void expectVector(const ScenarioLine& line, const glm::vec3& found);
 
   static const std::map<std::string, Handler, std::less<>>& commands();
   static const std::map<std::string, Handler, std::less<>>& expectations();

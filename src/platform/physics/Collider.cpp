@@ -1,9 +1,15 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Declaration.h"
+#include "platform/scene/Engine.h"
 
 namespace esc {
 
 void Collider::declare(Declaration<Collider>& d) { declareColliderFields(d); }
+
+void Collider::onEnable() { engine().physics().add(*this); }
+
+void Collider::onDisable() { engine().physics().remove(*this); }
 
 }  // namespace esc

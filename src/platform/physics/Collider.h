@@ -9,12 +9,16 @@ namespace esc {
 template <class T>
 class Declaration;
 
-// Base of the collision shapes; only its kinds are made. A collider is on when the component
-// is enabled.
+// Base of the collision shapes; only its kinds are made. A collider is in the physics world
+// while the component is enabled and active: it moves with the nearest Rigidbody on its object
+// or above it, and is static without one.
 class Collider : public Component {
 public:
   static constexpr std::string_view typeName = "Collider";
   static void declare(Declaration<Collider>& d);
+
+  void onEnable() override;
+  void onDisable() override;
 
   glm::vec3 center{0};  // in the object's own space
   bool isTrigger = false;

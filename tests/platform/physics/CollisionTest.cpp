@@ -57,7 +57,7 @@ TEST_F(CollisionTest, ACapsuleWalkingIntoAWallIsStoppedByIt) {
   EXPECT_EQ(player.transform().rotation(), glm::quat(1, 0, 0, 0));
 }
 
-TEST_F(CollisionTest, ABodyBouncesNeitherThroughAStaticMovedByItsTransform) {
+TEST_F(CollisionTest, AStaticColliderMovedByItsTransformLiftsTheBodyOnIt) {
   GameObject& ground = floor();
   GameObject& crate = object("Crate", {0, 0.5f, 0});
   box(crate, {1, 1, 1});

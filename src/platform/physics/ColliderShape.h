@@ -1,0 +1,35 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace esc {
+
+class Collider;
+class Transform;
+
+// A collider's shape in world units, with the object's scale applied, and its placement in a
+// frame: the world, or the object of the body it moves with.
+struct ColliderShape {
+  enum class Kind { Box, Sphere, Capsule };
+
+  // The shape's own extents, not its placement: equal extents need no new physics shape.
+  bool sameExtents(const ColliderShape& other) const {
+    return kind == other.kind && size == other.size && radius == other.radius && height == other.height && axis == other.axis;
+  }
+  // The same extents, placed the same within rounding.
+  bool near(const ColliderShape& other) const;
+
+  // `frame` null: placed in the world. The collider must be a box, sphere or capsule.
+  static ColliderShape of(const Collider& collider, const Transform* frame);
+
+  Kind kind = Kind::Box;
+  glm::vec3 size{0};  // a box's full extents
+  float radius = 0;   // sphere and capsule
+  float height = 0;   // a capsule's length from end to end, caps included
+  int axis = 1;       // a capsule's axis: 0 x, 1 y, 2 z
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
+}  // namespace esc

@@ -1,0 +1,546 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerPairs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace esc {
+
+namespace {
+
+btVector3 toBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion toBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+btTransform toBullet(const glm::vec3& position, const glm::quat& rotation) {
+  return btTransform(toBullet(rotation), toBullet(position));
+}
+glm::vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat fromBullet(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+glm::mat3 fromBullet(const btMatrix3x3& m) {
+  glm::mat3 out;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) out[column][row] = m[row][column];
+  }
+  return out;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBullet(shape.size * 0.5f));
+    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(shape.radius);
+    case ColliderShape::Kind::Capsule: {
+      const float between = shape.height - 2 * shape.radius;  // Bullet measures between the caps' centres
+      if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, between);
+      if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
+      return std::make_unique<btCapsuleShape>(shape.radius, between);
+    }
+  }
+  return nullptr;
+}
+
+// One shape turns as its own kind does, moved off the centre by the parallel-axis rule; several
+// together turn like the box around them; none, like a unit body, as in the usual engine.
+btVector3 inertiaOf(const btCompoundShape& compound, float mass) {
+  btVector3 inertia(1, 1, 1);
+  if (compound.getNumChildShapes() == 1) {
+    compound.getChildShape(0)->calculateLocalInertia(mass, inertia);
+    const btVector3& offset = compound.getChildTransform(0).getOrigin();
+    const btVector3 squared = offset * offset;
+    inertia += mass * btVector3(squared.y() + squared.z(), squared.x() + squared.z(), squared.x() + squared.y());
+  } else if (compound.getNumChildShapes() > 1) {
+    compound.calculateLocalInertia(mass, inertia);
+  }
+  return inertia;
+}
+
+glm::vec3 clampLength(const glm::vec3& v, float maxLength) {
+  const float length = glm::length(v);
+  return length > maxLength && length > 0 ? v * (std::max(maxLength, 0.0f) / length) : v;
+}
+
+// What a Bullet object stands for, in its user index.
+enum Tag { partTag = 1, bodyTag = 2 };
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Body;
+  struct TouchCollector;
+
+  // One collider. Solid colliders of a body are children of the body's compound shape; the
+  // rest, static colliders and every trigger, stand alone in the world.
+  struct Part {
+    Collider* collider;
+    ObjectId id;
+    ColliderShape shape;  // as last placed
+    std::unique_ptr<btCollisionShape> bulletShape;
+    std::unique_ptr<btCollisionObject> alone;
+    bool builtAsTrigger = false;
+    Body* owner = nullptr;      // the body it moves with, if any
+    Body* wanted = nullptr;     // the body whose compound should hold it
+    Body* attached = nullptr;   // the body whose compound holds it
+  };
+
+  struct Body {
+    Rigidbody* rigidbody;
+    std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>();
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Part*> parts;  // in the compound's child order
+    std::vector<ColliderShape> partShapes;
+    bool inWorld = false;
+    bool builtKinematic = false;
+    glm::vec3 lastPosition{0};  // for a kinematic body's velocity
+    glm::quat lastRotation{1, 0, 0, 0};
+  };
+
+  Impl() { world.setGravity(btVector3(0, 0, 0)); }  // gravity is integrated here, per body
+  ~Impl();
+
+  Body* bodyOf(const Rigidbody* rigidbody) const;
+  Body* ownerOf(const Collider& collider) const;
+  Part* partOf(const btCollisionObject* object, const btCollisionShape* shape, int childIndex) const;
+  void sync();
+  void syncPart(Part& part);
+  void syncBody(Body& body);
+  void rebuild(Body& body);
+  void takeOut(Body& body);
+  void integrate(Body& body, const glm::vec3& gravity, float dt);
+  void writeBack(Body& body);
+  void findTouching();
+  void tellEntries(const std::vector<TriggerPairs::Pair>& list);
+  void tellExits(const std::vector<TriggerPairs::Leaving>& list);
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::unordered_map<const Rigidbody*, Body*> bodyIndex;
+  std::vector<std::unique_ptr<Part>> parts;
+  TriggerPairs pairs;
+  // Kept between steps to spare allocations.
+  std::vector<Part*> wantedParts;
+  std::vector<ColliderShape> wantedShapes;
+  std::vector<Part*> found;
+  std::vector<TriggerPairs::Pair> touching, entered;
+  std::vector<TriggerPairs::Leaving> left;
+};
+
+// Every collider that touches one trigger; the trigger itself aside.
+struct PhysicsWorld::Impl::TouchCollector : btCollisionWorld::ContactResultCallback {
+  TouchCollector(const Impl& impl, const btCollisionObject& self, std::vector<Part*>& found)
+      : impl_(impl), self_(self), found_(found) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != &self_; }
+
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int index0,
+                           const btCollisionObjectWrapper* b, int, int index1) override {
+    const bool aIsSelf = a->getCollisionObject() == &self_;
+    const btCollisionObjectWrapper* other = aIsSelf ? b : a;
+    Part* part = impl_.partOf(other->getCollisionObject(), other->getCollisionShape(), aIsSelf ? index1 : index0);
+    if (part && std::find(found_.begin(), found_.end(), part) == found_.end()) found_.push_back(part);
+    return 0;
+  }
+
+  const Impl& impl_;
+  const btCollisionObject& self_;
+  std::vector<Part*>& found_;
+};
+
+PhysicsWorld::Impl::~Impl() {
+  // The world's own teardown reads its objects: take them out while they still exist.
+  for (auto& body : bodies) {
+    if (body->inWorld) world.removeRigidBody(body->body.get());
+  }
+  for (auto& part : parts) {
+    if (part->alone) world.removeCollisionObject(part->alone.get());
+  }
+  bodies.clear();  // compounds go before the shapes they hold
+  parts.clear();
+}
+
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::bodyOf(const Rigidbody* rigidbody) const {
+  auto it = bodyIndex.find(rigidbody);
+  return it == bodyIndex.end() ? nullptr : it->second;
+}
+
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::ownerOf(const Collider& collider) const {
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    if (Body* body = bodyOf(t->gameObject().getComponent<Rigidbody>())) return body;
+  }
+  return nullptr;
+}
+
+PhysicsWorld::Impl::Part* PhysicsWorld::Impl::partOf(const btCollisionObject* object, const btCollisionShape* shape,
+                                                      int childIndex) const {
+  if (object->getUserIndex() == partTag) return static_cast<Part*>(object->getUserPointer());
+  if (object->getUserIndex() != bodyTag) return nullptr;
+  const auto* body = static_cast<const Body*>(object->getUserPointer());
+  for (Part* part : body->parts) {
+    if (part->bulletShape.get() == shape) return part;
+  }
+  const auto index = static_cast<std::size_t>(childIndex);
+  return childIndex >= 0 && index < body->parts.size() ? body->parts[index] : nullptr;
+}
+
+// Brings Bullet up to date with the scene: who moves with whom, shapes, placements, masses.
+void PhysicsWorld::Impl::sync() {
+  for (auto& part : parts) syncPart(*part);
+  for (auto& body : bodies) syncBody(*body);
+}
+
+void PhysicsWorld::Impl::syncPart(Part& part) {
+  const Collider& collider = *part.collider;
+  part.owner = ownerOf(collider);
+  part.wanted = collider.isTrigger ? nullptr : part.owner;
+  const ColliderShape shape = ColliderShape::of(collider, part.wanted ? &part.wanted->rigidbody->transform() : nullptr);
+  if (!part.bulletShape || !shape.sameExtents(part.shape)) {
+    // Whatever holds the old shape lets go of it first.
+    if (part.attached) takeOut(*part.attached);
+    if (part.alone) {
+      world.removeCollisionObject(part.alone.get());
+      part.alone.reset();
+    }
+    part.bulletShape = makeShape(shape);
+  }
+  part.shape = shape;
+  const bool standsAlone = part.wanted == nullptr;
+  if (part.alone && (!standsAlone || part.builtAsTrigger != collider.isTrigger)) {
+    world.removeCollisionObject(part.alone.get());
+    part.alone.reset();
+  }
+  if (standsAlone && !part.alone) {
+    part.alone = std::make_unique<btCollisionObject>();
+    part.alone->setCollisionShape(part.bulletShape.get());
+    part.alone->setUserPointer(&part);
+    part.alone->setUserIndex(partTag);
+    part.builtAsTrigger = collider.isTrigger;
+    if (collider.isTrigger) {
+      // Triggers make no contacts of their own: their overlaps are asked for after each step.
+      part.alone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(part.alone.get(), btBroadphaseProxy::SensorTrigger, 0);
+    } else {
+      part.alone->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(part.alone.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+  }
+  if (part.alone) part.alone->setWorldTransform(toBullet(shape.position, shape.rotation));
+}
+
+void PhysicsWorld::Impl::syncBody(Body& body) {
+  Rigidbody& rigidbody = *body.rigidbody;
+  wantedParts.clear();
+  wantedShapes.clear();
+  for (auto& part : parts) {
+    if (part->wanted != &body) continue;
+    wantedParts.push_back(part.get());
+    wantedShapes.push_back(part->shape);
+  }
+  // Bullet files a body as moving or not when it enters the world.
+  if (rigidbody.isKinematic != body.builtKinematic) takeOut(body);
+  bool same = wantedParts == body.parts;
+  for (std::size_t i = 0; same && i < wantedShapes.size(); ++i) same = wantedShapes[i].near(body.partShapes[i]);
+  if (!same) rebuild(body);
+
+  btRigidBody& b = *body.body;
+  if (rigidbody.isKinematic) {
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    const float mass = std::max(rigidbody.mass, 1e-7f);
+    b.setMassProps(mass, inertiaOf(*body.compound, mass));
+  }
+  const float turns = rigidbody.freezeRotation ? 0.0f : 1.0f;
+  b.setAngularFactor(btVector3(turns, turns, turns));
+  const Transform& transform = rigidbody.transform();
+  const btTransform placement = toBullet(transform.position(), transform.rotation());
+  b.setWorldTransform(placement);
+  b.setInterpolationWorldTransform(placement);
+  if (!body.inWorld) {
+    world.addRigidBody(&b);
+    b.setGravity(btVector3(0, 0, 0));
+    body.inWorld = true;
+    body.builtKinematic = rigidbody.isKinematic;
+  }
+  b.updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::rebuild(Body& body) {
+  takeOut(body);
+  body.parts = wantedParts;
+  body.partShapes = wantedShapes;
+  for (std::size_t i = 0; i < body.parts.size(); ++i) {
+    Part& part = *body.parts[i];
+    part.attached = &body;
+    body.compound->addChildShape(toBullet(body.partShapes[i].position, body.partShapes[i].rotation), part.bulletShape.get());
+  }
+}
+
+// Out of the world, holding no shape: the next sync puts it back as it should be.
+void PhysicsWorld::Impl::takeOut(Body& body) {
+  if (body.inWorld) world.removeRigidBody(body.body.get());
+  body.inWorld = false;
+  for (Part* part : body.parts) {
+    if (part->attached == &body) part->attached = nullptr;
+  }
+  body.parts.clear();
+  body.partShapes.clear();
+  body.compound = std::make_unique<btCompoundShape>();
+  body.body->setCollisionShape(body.compound.get());
+}
+
+// Forces, gravity and drag act on the velocities here; Bullet only resolves contacts and moves.
+void PhysicsWorld::Impl::integrate(Body& body, const glm::vec3& gravity, float dt) {
+  Rigidbody& rigidbody = *body.rigidbody;
+  btRigidBody& b = *body.body;
+  rigidbody.stepForce_ = std::exchange(rigidbody.pendingForce_, glm::vec3(0));
+  rigidbody.stepTorque_ = std::exchange(rigidbody.pendingTorque_, glm::vec3(0));
+  const glm::vec3 acceleration = std::exchange(rigidbody.pendingAcceleration_, glm::vec3(0));
+  const glm::vec3 angularAcceleration = std::exchange(rigidbody.pendingAngularAcceleration_, glm::vec3(0));
+  const Transform& transform = rigidbody.transform();
+  if (rigidbody.isKinematic) {
+    // Kinematic bodies ignore forces; they push others at the speed their transform moved.
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    glm::quat turn = rotation * glm::inverse(body.lastRotation);
+    if (turn.w < 0) turn = -turn;  // the short way round
+    b.setLinearVelocity(toBullet((position - body.lastPosition) / dt));
+    b.setAngularVelocity(toBullet(glm::axis(turn) * (glm::angle(turn) / dt)));
+    body.lastPosition = position;
+    body.lastRotation = rotation;
+    return;
+  }
+  const float inverseMass = rigidbody.mass > 0 ? 1 / rigidbody.mass : 0;
+  glm::vec3 velocity = rigidbody.velocity + (rigidbody.stepForce_ * inverseMass + acceleration +
+                                             (rigidbody.useGravity ? gravity : glm::vec3(0))) * dt;
+  velocity = Rigidbody::damped(velocity, rigidbody.drag, dt);
+  glm::vec3 spin(0);
+  if (!rigidbody.freezeRotation) {
+    const glm::mat3 inverseInertia = fromBullet(b.getInvInertiaTensorWorld());
+    spin = rigidbody.angularVelocity + (inverseInertia * rigidbody.stepTorque_ + angularAcceleration) * dt;
+    spin = clampLength(Rigidbody::damped(spin, rigidbody.angularDrag, dt), rigidbody.maxAngularVelocity);
+  }
+  b.setLinearVelocity(toBullet(velocity));
+  b.setAngularVelocity(toBullet(spin));
+}
+
+void PhysicsWorld::Impl::writeBack(Body& body) {
+  Rigidbody& rigidbody = *body.rigidbody;
+  if (rigidbody.isKinematic) return;
+  const btRigidBody& b = *body.body;
+  Transform& transform = rigidbody.transform();
+  transform.setPosition(fromBullet(b.getWorldTransform().getOrigin()));
+  if (!rigidbody.freezeRotation) transform.setRotation(fromBullet(b.getWorldTransform().getRotation()));
+  rigidbody.velocity = fromBullet(b.getLinearVelocity());
+  rigidbody.angularVelocity =
+      rigidbody.freezeRotation ? glm::vec3(0) : clampLength(fromBullet(b.getAngularVelocity()), rigidbody.maxAngularVelocity);
+}
+
+// The pairs that touch now, from each trigger's overlaps where the bodies have come to rest.
+void PhysicsWorld::Impl::findTouching() {
+  touching.clear();
+  for (auto& part : parts) {
+    if (!part->alone || !part->builtAsTrigger) continue;
+    const ColliderShape shape = ColliderShape::of(*part->collider, nullptr);
+    part->alone->setWorldTransform(toBullet(shape.position, shape.rotation));
+  }
+  world.updateAabbs();
+  for (auto& part : parts) {
+    if (!part->alone || !part->builtAsTrigger) continue;
+    found.clear();
+    TouchCollector collector(*this, *part->alone, found);
+    world.contactTest(part->alone.get(), collector);
+    for (Part* other : found) {
+      const bool moves = part->owner || other->owner;
+      const bool sameBody = part->owner && part->owner == other->owner;
+      if (other == part.get() || !moves || sameBody) continue;
+      const TriggerPairs::Pair pair{part->id, other->id};
+      if (std::find(touching.begin(), touching.end(), pair) == touching.end()) touching.push_back(pair);
+    }
+  }
+}
+
+namespace {
+
+void tellObject(Collider& self, Collider& other, bool enter) {
+  GameObject& object = self.gameObject();
+  const std::size_t count = object.components().size();
+  for (std::size_t i = 0; i < count && object.activeInHierarchy(); ++i) {
+    Component& component = *object.components()[i];
+    if (enter) {
+      component.onTriggerEnter(other);
+    } else {
+      component.onTriggerExit(other);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::tellEntries(const std::vector<TriggerPairs::Pair>& list) {
+  for (const TriggerPairs::Pair& pair : list) {
+    // Each side's hooks may take either collider out of the world before the next side.
+    if (!pairs.tellNextSide(pair)) continue;
+    auto* trigger = static_cast<Collider*>(Object::resolve(pair.trigger));
+    auto* other = static_cast<Collider*>(Object::resolve(pair.other));
+    if (!trigger || !other) continue;
+    tellObject(*trigger, *other, true);
+    if (pairs.tellNextSide(pair)) tellObject(*other, *trigger, true);
+  }
+}
+
+void PhysicsWorld::Impl::tellExits(const std::vector<TriggerPairs::Leaving>& list) {
+  for (const TriggerPairs::Leaving& leaving : list) {
+    auto* trigger = static_cast<Collider*>(Object::resolve(leaving.pair.trigger));
+    auto* other = static_cast<Collider*>(Object::resolve(leaving.pair.other));
+    if (!trigger || !other) continue;
+    if (leaving.sidesTold >= 1) tellObject(*trigger, *other, false);
+    if (leaving.sidesTold >= 2) tellObject(*other, *trigger, false);
+  }
+}
+
+// ---------------------------------------------------------------- the world
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+  Impl& impl = *impl_;
+  if (impl.bodies.empty() && impl.parts.empty()) return;
+  impl.sync();
+  for (auto& body : impl.bodies) impl.integrate(*body, gravity_, dt);
+  // One Bullet step of exactly dt, without Bullet's own interpolation.
+  impl.world.stepSimulation(dt, 0);
+  for (auto& body : impl.bodies) impl.writeBack(*body);
+
+  impl.findTouching();
+  impl.entered.clear();
+  impl.left.clear();
+  impl.pairs.update(impl.touching, impl.entered, impl.left);
+  // Hooks run only now, with Bullet idle; they may add or remove colliders.
+  impl.tellExits(impl.left);
+  impl.tellEntries(impl.entered);
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+                           RaycastHit& hit, bool hitTriggers) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0)) return false;
+  // An endless ray reaches far past any level.
+  constexpr float farthest = 1e6f;
+  const float reach = std::min(maxDistance, farthest);
+  const glm::vec3 unit = direction / length;
+  Impl& impl = *impl_;
+  impl.sync();
+  impl.world.updateAabbs();
+
+  struct Collector : btCollisionWorld::RayResultCallback {
+    Impl* impl;
+    std::uint32_t mask;
+    bool triggers;
+    Impl::Part* best = nullptr;
+    btVector3 normal;
+
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+      Impl::Part* part = impl->partOf(result.m_collisionObject, nullptr, child);
+      if (!part || result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      const Collider& collider = *part->collider;
+      const int layer = collider.gameObject().layer();
+      const bool onMask = layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+      if (!onMask || (collider.isTrigger && !triggers)) return m_closestHitFraction;
+      m_closestHitFraction = result.m_hitFraction;
+      m_collisionObject = result.m_collisionObject;
+      best = part;
+      normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                  : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      return result.m_hitFraction;
+    }
+  } collector;
+  collector.impl = &impl;
+  collector.mask = layerMask;
+  collector.triggers = hitTriggers;
+  // Bullet's ray test of convex shapes already looks past a shape that holds the origin, as the
+  // usual engine does.
+  impl.world.rayTest(toBullet(origin), toBullet(origin + unit * reach), collector);
+  if (!collector.best) return false;
+  hit.collider = collector.best->collider;
+  hit.distance = collector.m_closestHitFraction * reach;
+  hit.point = origin + unit * hit.distance;
+  hit.normal = glm::normalize(fromBullet(collector.normal));
+  return true;
+}
+
+glm::mat3 PhysicsWorld::inverseInertia(const Rigidbody& body) {
+  impl_->sync();
+  const Impl::Body* found = impl_->bodyOf(&body);
+  return found ? fromBullet(found->body->getInvInertiaTensorWorld()) : glm::mat3(1);
+}
+
+void PhysicsWorld::add(Rigidbody& rigidbody) {
+  Impl& impl = *impl_;
+  if (impl.bodyOf(&rigidbody)) return;
+  auto body = std::make_unique<Impl::Body>();
+  body->rigidbody = &rigidbody;
+  const btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, body->compound.get());
+  body->body = std::make_unique<btRigidBody>(info);
+  body->body->setUserPointer(body.get());
+  body->body->setUserIndex(bodyTag);
+  // Every body stays awake, and turns without Bullet's gyroscopic term, as in the usual engine.
+  body->body->setActivationState(DISABLE_DEACTIVATION);
+  body->body->setFlags(0);
+  body->lastPosition = rigidbody.transform().position();
+  body->lastRotation = rigidbody.transform().rotation();
+  impl.bodyIndex[&rigidbody] = body.get();
+  impl.bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::remove(Rigidbody& rigidbody) {
+  Impl& impl = *impl_;
+  Impl::Body* body = impl.bodyOf(&rigidbody);
+  if (!body) return;
+  impl.takeOut(*body);
+  for (auto& part : impl.parts) {
+    if (part->owner == body) part->owner = nullptr;
+    if (part->wanted == body) part->wanted = nullptr;
+  }
+  impl.bodyIndex.erase(&rigidbody);
+  std::erase_if(impl.bodies, [&](const auto& b) { return b.get() == body; });
+}
+
+void PhysicsWorld::add(Collider& collider) {
+  Impl& impl = *impl_;
+  const bool known = std::any_of(impl.parts.begin(), impl.parts.end(), [&](const auto& p) { return p->collider == &collider; });
+  if (known) return;
+  auto part = std::make_unique<Impl::Part>();
+  part->collider = &collider;
+  part->id = collider.id();
+  impl.parts.push_back(std::move(part));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  Impl& impl = *impl_;
+  auto it = std::find_if(impl.parts.begin(), impl.parts.end(), [&](const auto& p) { return p->collider == &collider; });
+  if (it == impl.parts.end()) return;
+  Impl::Part& part = **it;
+  if (part.attached) impl.takeOut(*part.attached);
+  if (part.alone) impl.world.removeCollisionObject(part.alone.get());
+  std::vector<TriggerPairs::Leaving> left;
+  impl.pairs.forget(part.id, left);
+  impl.parts.erase(it);
+  impl.tellExits(left);
+}
+
+}  // namespace esc
