@@ -99,6 +99,7 @@ private:
 
   bool openMenu();
   bool playLevel();
+  bool visitMechanics();
   bool failAndContinue(int attempt);
   bool finishLevel();
   bool goHome();
@@ -154,6 +155,42 @@ bool DemoPlayer::playLevel() {
   return true;
 }
 
+bool DemoPlayer::visitMechanics() {
+  say("On the way the player switches the conveyor on: it pushes its crate toward 20 units per second.");
+  call("Conveyor/Zone", "MyAddForce", "ActivateForwardForce", {200});
+  seconds(0.5);
+  Component* crate = component("Conveyor/Crate", "Rigidbody");
+  if (crate) {
+    const Json v = crate->type().field("velocity")->get(*crate);
+    char speed[64];
+    std::snprintf(speed, sizeof speed, "crate moving forward at %.1f units per second", v[2].get<double>());
+    detail(speed);
+  }
+  call("Conveyor/Zone", "MyAddForce", "DisableForces");
+
+  say("The player picks up the school's key and walks to its doors.");
+  call("School", "MyTeacherSchoolManager", "HasKey");
+  if (GameObject* player = engine_.find("Player")) player->transform().setPosition({20, 1, -2});
+  frames(1);
+  Component* door = component("School/DoorLeft", "Door");
+  detail(std::string("key icon ") + (shown("Canvas/KeyIcon") ? "shown" : "hidden") + ", doors " +
+         (door && door->type().field("isOpen")->get(*door).get<bool>() ? "open" : "shut"));
+
+  say("In the pipe room the player carries a pipe from the pile and sets it down.");
+  call("PipeRoom", "MyPipesManager", "TakeOnePipes");
+  frames(1);
+  Component* pipes = component("PipeRoom", "MyPipesManager");
+  detail(std::string("pipe in hand ") + (shown("Player/Hands/HeldPipe") ? "yes" : "no") + ", drop button " +
+         (shown("Canvas/DropPipe") ? "shown" : "hidden") + ", pipes left in the pile " +
+         (pipes ? formatJson(pipes->type().field("remainPipes")->get(*pipes)) : "?"));
+  click("Canvas/DropPipe");
+  frames(1);
+  detail(std::string("pipe set down: ") + (shown("PipeRoom/Placed/Pipe4") ? "standing at the marker" : "not placed"));
+  if (GameObject* player = engine_.find("Player")) player->transform().setPosition({0, 1, 40});
+  showLog();
+  return true;
+}
+
 bool DemoPlayer::failAndContinue(int attempt) {
   seconds(15);
   say("The player falls off the rooftops (fall " + std::to_string(attempt) + "): the retry menu opens.");
@@ -204,7 +241,7 @@ bool DemoPlayer::goHome() {
 
 bool DemoPlayer::run() {
   out_ << "Escapade: the typical road through one level, played headless\n\n";
-  if (!openMenu() || !playLevel() || !failAndContinue(1) || !finishLevel()) return false;
+  if (!openMenu() || !playLevel() || !visitMechanics() || !failAndContinue(1) || !finishLevel()) return false;
   // A second try: two falls spend the two lives left, the third continue is refused.
   out_ << "\n";
   if (!playLevel()) return false;
