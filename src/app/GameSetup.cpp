@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "game/GameTypes.h"
+#include "hud/HudTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/PlatformTypes.h"
 
@@ -13,6 +14,7 @@ void registerAllTypes() {
     registerPlatformTypes();
     registerLevelTypes();
     registerGameTypes();
+    registerHudTypes();
     return true;
   }();
   (void)registered;

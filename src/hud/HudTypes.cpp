@@ -1,0 +1,10 @@
+#include "hud/HudTypes.h"
+
+#include "platform/reflect/Declaration.h"
+
+namespace esc {
+
+void registerHudTypes() {
+}
+
+}  // namespace esc

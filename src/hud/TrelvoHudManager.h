@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/core/Assets.h"
+#include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Statics.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace esc {
+
+template <class T>
+class Declaration;
+class Camera;
+class CanvasGroup;
+class HealthBarManager;
+class MissionPanelManager;
+class PickupNotificationManager;
+class PrimaryNotificationPanel;
+class ScreenEffectPanelManager;
+class SecondaryNotificationManager;
+struct HeathData;
+struct TaskData;
+enum class TaskProgressType;
+
+// The single entry point of the heads-up display: one operation per HUD action, each checking
+// its panel, activating it where it puts something on screen, and forwarding to it. Callers
+// reach it through instance(); a second HUD root destroys itself.
+//
+// The operations of each panel's family live in their own source file
+// (TrelvoHudMissions.cpp, TrelvoHudNotifications.cpp, TrelvoHudHealth.cpp), each with a
+// declareXxxOperations(d) that this class's declare() calls; later panels slot in the same way.
+class TrelvoHudManager : public Component {
+public:
+  static constexpr std::string_view typeName = "TrelvoHudManager";
+  static void declare(Declaration<TrelvoHudManager>& d);
+
+  // The live facade, or nullptr before one is created (and after it is destroyed).
+  static TrelvoHudManager* instance() { return instance_->get(); }
+
+  // ---- core and fades
+  Camera* mainCamera() const { return mainCam.get(); }
+  void SetMainCamera(Camera* cam);
+  void MoveFadeToBottom();
+  void MoveFadeToTop();
+  void ToggleFade(float FadeDuration = 0.3f);
+  void ToggleFade(Color color, float time = 0.3f);
+  void FadeInToBlack(float time = 0.3f);
+  void FadeInToWhite(float time = 0.3f);
+  void FadeInToColor(Color fadeColor, float time = 0.3f);
+  void FadeOut(float time = 0.3f);
+  static float RemapValue(float from, float fromMin, float fromMax, float toMin, float toMax);
+  // True when the reference is missing: never set, or naming a destroyed object.
+  static bool CheckIfMissingOrNull(const Object* file);
+  static bool CheckIfMissingOrNull(const Sprite& file);
+
+  // ---- missions (TrelvoHudMissions.cpp)
+  void CreateMission(std::string missonTitle);
+  void CreateMission(std::string missonTitle, std::vector<std::shared_ptr<TaskData>> taskDatas);
+  void CreateMission(std::string missonTitle, std::vector<std::string> tasks);
+  void AddMissionTask(std::string taskText);
+  void AddMissionTask(std::shared_ptr<TaskData> taskData);
+  void AddMissionTask(std::vector<std::string> taskText);
+  void AddMissionTask(std::vector<std::shared_ptr<TaskData>> taskData);
+  void RemoveMissionTask(int Index);
+  void ChangeTaskStatus(TaskProgressType NewType, int Index = 0);
+  void ShowMissions();
+  void HideMission(bool clearMissionData = false);
+
+  // ---- notifications (TrelvoHudNotifications.cpp)
+  void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText);
+  void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime);
+  void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
+                                 float initialDelay);
+  void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
+                                 float initialDelay, Color topTextColor, Color bottomTextColor);
+  void CreateSecondaryNotification(std::string topText, std::string bottomtext, float AutoHideDelay);
+  void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string tooltip = "",
+                                   Sprite icon = nullptr);
+  void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string tooltip,
+                                   float AutoHideDelay, Sprite icon = nullptr);
+  void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string toolTip,
+                                   float AutoHidedelay, Sprite icon, Color topTextColor, Color bottomTextColor);
+  void HideSecondaryNotification(float delay = 0);
+  void CreatePickupNotification(std::string text, float delay = 0, float stayTime = 4);
+  void CreatePickupNotification(std::string text, Sprite icon, float delay = 0, float stayTime = 4);
+
+  // ---- health bar and screen effects (TrelvoHudHealth.cpp)
+  void CreateHealthBar(HeathData heathData);
+  void AddHealth(float add);
+  void SetHealth(float newHeatlh);
+  void SetMaxHealth(float newMaxHealth);
+  void SetExtraMaxHealth(float newExtraMaxHealth);
+  void AddExtraHealth(float add);
+  void SetExtraHealth(float newExtraHeatlh);
+  void SetHealthbarColor(Color newColor);
+  void SetHealthbarColor(Color upperBarColor, Color lowerBarColor);
+  void SetExtraHealthbarColor(Color newColor);
+  void HideHealthBar();
+  void RemoveHealthBar();
+  void ShowHealEffect(bool loop = false);
+  void ShowHealEffect(float startingDelay, bool loop);
+  void ShowHealEffect(float startingDelay, float displayTime = 0.2f);
+  void ShowDamageEffect(bool loop = false);
+  void ShowDamageEffect(float startingDelay, bool loop);
+  void ShowDamageEffect(float startingDelay, float displayTime = 0.2f);
+  void HideDamageHealEffect();
+
+  void awake() override;
+  void onDestroy() override;
+
+  // Fields in the facade's declared order; the panels of the crosshair, skill, waypoint,
+  // compass, tooltip and key-icon families join here when they are built.
+  Ref<MissionPanelManager> missionPanelManager;
+  Ref<PrimaryNotificationPanel> primaryNotificationPanel;
+  Ref<SecondaryNotificationManager> secondaryNotificationManager;
+  Ref<PickupNotificationManager> pickupNotificationManager;
+  Ref<HealthBarManager> healthBarManager;
+  Ref<ScreenEffectPanelManager> screenEffectPanel;
+  Ref<CanvasGroup> fadeToColorPanel;
+  bool _defaultState_compassPanel = false;
+  Ref<Camera> mainCam;
+  RoutineHandle showPrimaryNotifRoutine;
+  RoutineHandle fadeToColorRoutine;
+  bool lastFadeType = false;  // true when the last fade that started ran toward the colour
+
+private:
+  static void declareMissionOperations(Declaration<TrelvoHudManager>& d);
+  static void declareNotificationOperations(Declaration<TrelvoHudManager>& d);
+  static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
+
+  Routine FadingToColor(bool fadeIn, float fadeTime);
+  void startFade(bool fadeIn, float time);
+  // The primary notification's sequence runs on the facade (TrelvoHudNotifications.cpp).
+  Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
+                                  float initialDelay, Color topTextColor, Color bottomTextColor);
+
+  static inline Static<Ref<TrelvoHudManager>> instance_{Ref<TrelvoHudManager>()};
+};
+
+}  // namespace esc
