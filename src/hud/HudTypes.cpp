@@ -1,12 +1,30 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/HealthBarManager.h"
+#include "hud/MissionPanelManager.h"
+#include "hud/MissionTask.h"
+#include "hud/PickupNotificationManager.h"
+#include "hud/PickupNotificationText.h"
+#include "hud/PrimaryNotificationPanel.h"
+#include "hud/ScreenEffectPanelManager.h"
+#include "hud/SecondaryNotificationManager.h"
+#include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerHudTypes() {
   typeInfo<AnimationController>();
+  typeInfo<HealthBarManager>();
+  typeInfo<MissionPanelManager>();
+  typeInfo<MissionTask>();
+  typeInfo<PickupNotificationManager>();
+  typeInfo<PickupNotificationText>();
+  typeInfo<PrimaryNotificationPanel>();
+  typeInfo<ScreenEffectPanelManager>();
+  typeInfo<SecondaryNotificationManager>();
+  typeInfo<TrelvoHudManager>();
 }
 
 }  // namespace esc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
@@ -14,7 +15,6 @@ namespace esc {
 
 template <class T>
 class Declaration;
-class Camera;
 class CanvasGroup;
 class HealthBarManager;
 class MissionPanelManager;

@@ -516,6 +516,8 @@ void Engine::enableComponent(Component& component) {
   if (component.started_) {
     addToLists(component);
   } else if (!component.startPending_) {
+    // Layout does not wait for start: a label shown mid-frame is laid out in that frame.
+    if (component.type_->hasLayout && component.layoutSlot_ < 0) addTo(layouts_, component, component.layoutSlot_);
     component.startPending_ = true;
     pendingStarts_.push_back(component.id());
   }

@@ -1,0 +1,158 @@
+#include "hud/TrelvoHudManager.h"
+
+#include "hud/HealthBarManager.h"
+#include "hud/MissionPanelManager.h"
+#include "hud/PickupNotificationManager.h"
+#include "hud/PrimaryNotificationPanel.h"
+#include "hud/ScreenEffectPanelManager.h"
+#include "hud/SecondaryNotificationManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/reflect/Declaration.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace esc {
+
+namespace {
+
+constexpr float defaultFadeSeconds = 0.3f;
+
+template <class T>
+void deactivatePanel(const Ref<T>& panel) {
+  if (T* set = panel.get()) set->gameObject().setActive(false);
+}
+
+}  // namespace
+
+void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
+  using H = TrelvoHudManager;
+  d.readOnly("Instance", [](const H&) { return Ref<H>(instance()); })
+      .field("missionPanelManager", &H::missionPanelManager)
+      .field("primaryNotificationPanel", &H::primaryNotificationPanel)
+      .field("secondaryNotificationManager", &H::secondaryNotificationManager)
+      .field("pickupNotificationManager", &H::pickupNotificationManager)
+      .field("healthBarManager", &H::healthBarManager)
+      .field("screenEffectPanel", &H::screenEffectPanel)
+      .field("fadeToColorPanel", &H::fadeToColorPanel)
+      .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
+      .property("mainCam", &H::mainCamera, &H::SetMainCamera)
+      .readOnly("lastFadeType", [](const H& hud) { return hud.lastFadeType; });
+
+  d.op("SetMainCamera", static_cast<void (H::*)(Camera*)>(&H::SetMainCamera))
+      .op("MoveFadeToBottom", static_cast<void (H::*)()>(&H::MoveFadeToBottom))
+      .op("MoveFadeToTop", static_cast<void (H::*)()>(&H::MoveFadeToTop))
+      .op("ToggleFade", static_cast<void (H::*)(float)>(&H::ToggleFade), defaultFadeSeconds)
+      .op("ToggleFade", static_cast<void (H::*)(Color, float)>(&H::ToggleFade), defaultFadeSeconds)
+      .op("FadeInToBlack", static_cast<void (H::*)(float)>(&H::FadeInToBlack), defaultFadeSeconds)
+      .op("FadeInToWhite", static_cast<void (H::*)(float)>(&H::FadeInToWhite), defaultFadeSeconds)
+      .op("FadeInToColor", static_cast<void (H::*)(Color, float)>(&H::FadeInToColor), defaultFadeSeconds)
+      .op("FadeOut", static_cast<void (H::*)(float)>(&H::FadeOut), defaultFadeSeconds)
+      .staticOp("RemapValue", static_cast<float (*)(float, float, float, float, float)>(&H::RemapValue))
+      // A scene or scenario names an engine object by its path, so the object overload is
+      // reached through the object itself; null stands for a reference never set.
+      .staticOp("CheckIfMissingOrNull", +[](GameObject* file) { return CheckIfMissingOrNull(file); })
+      .staticOp("CheckIfMissingOrNull", static_cast<bool (*)(const Sprite&)>(&H::CheckIfMissingOrNull));
+
+  declareMissionOperations(d);
+  declareNotificationOperations(d);
+  declareHealthOperations(d);
+}
+
+void TrelvoHudManager::awake() {
+  if (instance()) {
+    // Deactivated at once, so that nothing of this root shows in the frame before it goes.
+    gameObject().setActive(false);
+    engine().destroy(gameObject());
+    return;
+  }
+  *instance_ = Ref<TrelvoHudManager>(this);
+  engine().dontDestroyOnLoad(gameObject());
+
+  // In this order; panels below the HUD root go off before they ever run. The panels still
+  // to be built take the places named in the comments.
+  deactivatePanel(missionPanelManager);
+  // skillPanelManager
+  deactivatePanel(primaryNotificationPanel);
+  deactivatePanel(secondaryNotificationManager);
+  // inputIconManager
+  // inputTooltipManager
+  deactivatePanel(pickupNotificationManager);
+  deactivatePanel(healthBarManager);
+  // crossHairManager
+  deactivatePanel(screenEffectPanel);
+  // Then the compass panel's active state becomes _defaultState_compassPanel. The waypoint
+  // panel and the fade layer keep their editor state.
+
+  mainCam = Camera::main(engine());
+}
+
+void TrelvoHudManager::onDestroy() {
+  if (instance() == this) instance_->reset();
+}
+
+void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }
+
+void TrelvoHudManager::MoveFadeToBottom() {
+  if (CanvasGroup* layer = fadeToColorPanel.get()) layer->transform().setAsFirstSibling();
+}
+
+void TrelvoHudManager::MoveFadeToTop() {
+  if (CanvasGroup* layer = fadeToColorPanel.get()) layer->transform().setAsLastSibling();
+}
+
+void TrelvoHudManager::ToggleFade(float FadeDuration) { ToggleFade(Color::black(), FadeDuration); }
+
+void TrelvoHudManager::ToggleFade(Color color, float time) {
+  CanvasGroup* layer = fadeToColorPanel.get();
+  if (!layer) return;
+  if (Image* image = layer->gameObject().getComponent<Image>()) image->color = color;
+  startFade(!lastFadeType, time);
+}
+
+void TrelvoHudManager::FadeInToBlack(float time) { FadeInToColor(Color::black(), time); }
+
+void TrelvoHudManager::FadeInToWhite(float time) { FadeInToColor(Color::white(), time); }
+
+void TrelvoHudManager::FadeInToColor(Color fadeColor, float time) {
+  CanvasGroup* layer = fadeToColorPanel.get();
+  if (!layer) return;
+  if (Image* image = layer->gameObject().getComponent<Image>()) image->color = fadeColor;
+  startFade(true, time);
+}
+
+void TrelvoHudManager::FadeOut(float time) {
+  if (!fadeToColorPanel) return;
+  startFade(false, time);
+}
+
+float TrelvoHudManager::RemapValue(float from, float fromMin, float fromMax, float toMin, float toMax) {
+  return (from - fromMin) / (fromMax - fromMin) * (toMax - toMin) + toMin;
+}
+
+// A reference that names a destroyed object already reads as nullptr (see Ref), so the two
+// kinds of missing are one test here.
+bool TrelvoHudManager::CheckIfMissingOrNull(const Object* file) { return file == nullptr; }
+
+bool TrelvoHudManager::CheckIfMissingOrNull(const Sprite& file) { return file == nullptr; }
+
+void TrelvoHudManager::startFade(bool fadeIn, float time) {
+  if (fadeToColorRoutine.isSet()) stopRoutine(fadeToColorRoutine);
+  fadeToColorRoutine = startRoutine(FadingToColor(fadeIn, time));
+}
+
+// Every fade runs over the whole range from its first frame, so a fade started during another
+// jumps rather than continuing from the current alpha. The canvas group clamps what lands a
+// step past 0 or 1.
+Routine TrelvoHudManager::FadingToColor(bool fadeIn, float fadeTime) {
+  lastFadeType = fadeIn;
+  float t = 0;
+  while (t < fadeTime) {
+    co_await Wait::endOfFrame();
+    t += time().deltaTime();
+    if (CanvasGroup* layer = fadeToColorPanel.get()) layer->setAlpha(fadeIn ? t / fadeTime : 1 - t / fadeTime);
+  }
+}
+
+}  // namespace esc
