@@ -9,6 +9,7 @@
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/TextLabel.h"
 
 #include <cstdio>
 #include <ostream>
@@ -97,6 +98,24 @@ private:
     return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
   }
 
+  // The texts of the mission panel's rows, in order.
+  std::string missionRows() {
+    GameObject* rows = engine_.find("HUD/Missions/Tasks");
+    if (!rows) return "(no mission panel)";
+    std::string out;
+    for (Transform* row : rows->transform().children()) {
+      if (TextLabel* label = row->gameObject().getComponentInChildren<TextLabel>()) {
+        out += (out.empty() ? "" : ", ") + std::string("\"") + label->text() + "\"";
+      }
+    }
+    return out.empty() ? "(no rows)" : out;
+  }
+
+  std::string fadeAlpha() {
+    Component* layer = component("HUD/Fade", "CanvasGroup");
+    return layer ? formatJson(layer->type().field("alpha")->get(*layer)) : "?";
+  }
+
   bool openMenu();
   bool playLevel();
   bool visitMechanics();
@@ -143,6 +162,19 @@ bool DemoPlayer::playLevel() {
   Component* camera = component("Player/Camera", "FirstPersonCamera");
   if (camera) detail("camera turn speed " + formatJson(camera->type().field("rotationSpeed")->get(*camera)) +
                      " (saved sensitivity 0.3 x 6)");
+  detail(std::string("HUD: mission panel ") + (shown("HUD/Missions") ? "shown" : "hidden") + ", health bar " +
+         (shown("HUD/Health") ? "shown" : "hidden"));
+  showLog();
+
+  say("A trigger at the start shows the missions: the HUD lists the player's settings.");
+  call("HUD", "TrelvoHudManager", "ShowMissions");
+  seconds(1.5);
+  detail("mission \"" + std::string(shown("HUD/Missions") ? "Your Settings:" : "?") + "\" rows: " + missionRows());
+  call("HUD", "TrelvoHudManager", "CreateHealthBar", {Json{{"health", 100}, {"maxHealth", 100}}});
+  seconds(0.5);
+  Component* bar = component("HUD/Health/Bar", "Slider");
+  detail(std::string("health bar ") + (shown("HUD/Health") ? "shown" : "hidden") + " at " +
+         (bar ? formatJson(bar->type().field("value")->get(*bar)) : "?") + ", label " + text("HUD/Health/Bar/Text"));
   showLog();
 
   seconds(20);
@@ -151,6 +183,9 @@ bool DemoPlayer::playLevel() {
   call("GameManager", "MyGameManager", "SetLastCheckPoint", {"@Checkpoints/Bridge"});
   frames(1);
   detail("stage " + text("Canvas/Stage") + ", timer " + text("Canvas/Timer") + ", saved: " + saved("MaxStage"));
+  call("HUD", "TrelvoHudManager", "CreatePrimaryNotification", {"Stage 2", "The bridge"});
+  frames(2);
+  detail("HUD notification: " + text("HUD/Primary/Top") + " / " + text("HUD/Primary/Bottom"));
   showLog();
   return true;
 }
@@ -194,10 +229,15 @@ bool DemoPlayer::visitMechanics() {
 bool DemoPlayer::failAndContinue(int attempt) {
   seconds(15);
   say("The player falls off the rooftops (fall " + std::to_string(attempt) + "): the retry menu opens.");
+  call("HUD", "TrelvoHudManager", "ShowDamageEffect");
+  call("HUD", "TrelvoHudManager", "AddHealth", {-25});
   call("GameManager", "DelayedEvents", "RunEvent", {0});
   frames(1);
   detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
          formatFloat(engine_.time().timeScale()) + ", timer " + text("Canvas/Timer"));
+  Component* effect = component("HUD/ScreenEffect", "Animator");
+  detail("HUD: damage flash " + (effect ? formatJson(effect->type().field("state")->get(*effect)) : "?") +
+         ", health label " + text("HUD/Health/Bar/Text"));
   say("The player presses Continue.");
   click("Canvas/RetryMenu/ContinueButton");
   frames(2);
@@ -209,6 +249,8 @@ bool DemoPlayer::failAndContinue(int attempt) {
   } else {
     detail("player back at the checkpoint " + position("Player") + ", retry menu hidden, time scale " +
            formatFloat(engine_.time().timeScale()));
+    seconds(1);
+    detail("HUD: the health bar reads " + text("HUD/Health/Bar/Text"));
   }
   showLog();
   return true;
@@ -229,12 +271,22 @@ bool DemoPlayer::finishLevel() {
 }
 
 bool DemoPlayer::goHome() {
-  say("The player goes home.");
+  say("The player goes home: the screen fades to black.");
+  call("GameManager", "MyGameManager", "UnpauseGame", {1});
+  call("HUD", "TrelvoHudManager", "FadeInToBlack", {0.5});
+  seconds(0.25);
+  detail("fade layer alpha " + fadeAlpha());
+  seconds(0.3);
+  detail("fade layer alpha " + fadeAlpha());
   call("GameManager", "MyGameManager", "GoHome");
   frames(2);
   say("Back in the main menu (scene \"" + engine_.activeScene().name() + "\").");
   detail("lives " + text("Canvas/Counters/Lives") + ", coins " + text("Canvas/Counters/Coins") + ", time scale " +
          formatFloat(engine_.time().timeScale()));
+  call("HUD", "TrelvoHudManager", "FadeOut", {0.5});
+  seconds(0.6);
+  detail(std::string("the HUD survives the load") + (engine_.find("HUD") ? "" : " (not!)") + "; fade layer alpha " +
+         fadeAlpha());
   showLog();
   return true;
 }
@@ -248,7 +300,6 @@ bool DemoPlayer::run() {
   for (int fall = 1; fall <= 3; ++fall) {
     if (!failAndContinue(fall)) return false;
   }
-  call("GameManager", "MyGameManager", "UnpauseGame", {1});
   return goHome();
 }
 
