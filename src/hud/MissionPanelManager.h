@@ -24,7 +24,7 @@ public:
   static constexpr std::string_view typeName = "MissionPanelManager";
   static void declare(Declaration<MissionPanelManager>& d);
 
-  // A mission with no tasks given: the queue alone fills the rows.
+  // A mission given no tasks at all: its slots stay empty, and the queue keeps waiting.
   void CreateMission(std::string MissonTitle);
   void CreateMission(std::string MissonTitle, std::vector<std::shared_ptr<TaskData>> taskDatas);
   void AddTask(std::vector<std::shared_ptr<TaskData>> taskDatas);

@@ -1,7 +1,6 @@
 #include "hud/MissionPanelManager.h"
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
-#include "platform/camera/Camera.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/GameObject.h"
 

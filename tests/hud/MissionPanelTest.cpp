@@ -4,7 +4,6 @@
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/camera/Camera.h"
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
