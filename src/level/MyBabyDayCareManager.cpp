@@ -16,7 +16,7 @@ void MyBabyDayCareManager::declare(Declaration<MyBabyDayCareManager>& d) {
 
 void MyBabyDayCareManager::ResteBabyPosition() {
   if (!baby || !babyInitialTransform) {
-    log().error(level::where(typeName, gameObject()) + "needs baby and babyInitialTransform to reset");
+    log().info(level::where(typeName, gameObject()) + "needs baby and babyInitialTransform to reset");
     return;
   }
   level::moveTo(*baby, *babyInitialTransform);
@@ -24,7 +24,7 @@ void MyBabyDayCareManager::ResteBabyPosition() {
 
 void MyBabyDayCareManager::ResteObbyPosition(Transform* newTrans) {
   if (!baby2 || !newTrans) {
-    log().error(level::where(typeName, gameObject()) + "needs baby2 and a place to reset it to");
+    log().info(level::where(typeName, gameObject()) + "needs baby2 and a place to reset it to");
     return;
   }
   level::moveTo(*baby2, *newTrans);

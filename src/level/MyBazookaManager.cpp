@@ -19,13 +19,13 @@ void MyBazookaManager::update() {
 
 void MyBazookaManager::launch() {
   if (!bulletTemplate || !bulletSpawnPoint) {
-    log().error(level::where(typeName, gameObject()) + "cannot fire without bulletTemplate and bulletSpawnPoint");
+    log().info(level::where(typeName, gameObject()) + "cannot fire without bulletTemplate and bulletSpawnPoint");
     return;
   }
   // A bullet that cannot fly is not made at all, so that none is left lying at the muzzle.
   if (!bulletTemplate->getComponent<Rigidbody>()) {
-    log().error(level::where(typeName, gameObject()) + "the bullet \"" + bulletTemplate->name() +
-                "\" has no Rigidbody to launch");
+    log().info(level::where(typeName, gameObject()) + "the bullet \"" + bulletTemplate->name() +
+               "\" has no Rigidbody to launch");
     return;
   }
   const Transform& spawn = *bulletSpawnPoint;

@@ -20,7 +20,7 @@ void MyBigCircleManager::declare(Declaration<MyBigCircleManager>& d) {
 
 void MyBigCircleManager::SetNewPosition() {
   if (!aiBigBoss || !bigCircle) {
-    log().error(level::where(typeName, gameObject()) + "needs aiBigBoss and bigCircle");
+    log().info(level::where(typeName, gameObject()) + "needs aiBigBoss and bigCircle");
     return;
   }
   const glm::vec3 boss = aiBigBoss->transform().position();

@@ -74,7 +74,7 @@ void MyGunFireController::FireWeapon() {
   if (!allowedToFire) return;
   // Without a muzzle there is nowhere to fire from: refuse the shot before it changes anything.
   if (!muzzleTemplate || !muzzlePosition) {
-    log().error(level::where(typeName, gameObject()) + "cannot fire without muzzleTemplate and muzzlePosition");
+    log().info(level::where(typeName, gameObject()) + "cannot fire without muzzleTemplate and muzzlePosition");
     return;
   }
   allowedToFire = false;
@@ -93,7 +93,7 @@ void MyGunFireController::ReEnableDisabledProjectile() {
   if (reloadSource) {
     reloadSource->Play();
   } else {
-    log().error(level::where(typeName, gameObject()) + "has no reloadSource to play");
+    log().info(level::where(typeName, gameObject()) + "has no reloadSource to play");
   }
   level::setActive(projectileToDisableOnFire, true);
   allowedToFire = true;
@@ -107,8 +107,8 @@ void MyGunFireController::spawnProjectile(const Transform& muzzle) {
   if (!copy || !isUsingFollowTarget) return;
   auto* homing = copy->getComponentInChildren<HomingProjectile>(true);
   if (!homing) {
-    log().error(level::where(typeName, gameObject()) + "the projectile \"" + copy->name() +
-                "\" has no HomingProjectile to follow mainTarget");
+    log().info(level::where(typeName, gameObject()) + "the projectile \"" + copy->name() +
+               "\" has no HomingProjectile to follow mainTarget");
     return;
   }
   homing->target = mainTarget ? &mainTarget->transform() : nullptr;
@@ -126,17 +126,19 @@ void MyGunFireController::playFromCopy(const AudioSource& original) {
   const Transform& place = original.transform();
   GameObject* copy = engine().instantiate(original.gameObject(), place.position(), place.rotation());
   if (!copy) return;
-  // The copy always goes after its time, whatever else fails, so that no shot leaves one behind.
+  // The copy always goes after its time, also when it plays nothing, so that no shot leaves one
+  // behind.
   engine().destroy(*copy, soundCopyLifetime);
   AudioSource* copied = counterpart(original, *copy);
-  if (!copied) return;
-  AudioMixer* mixer = copied->output ? copied->output->mixer : nullptr;
+  AudioMixer* mixer = copied && copied->output ? copied->output->mixer : nullptr;
+  // Only a copy routed to a mixer plays the shot; an unrouted speaker stays silent.
   if (!mixer) {
-    log().error(level::where(typeName, gameObject()) + "the copy of \"" + original.gameObject().path() +
-                "\" has no output mixer; the shot plays without the mixer's pitch");
-  } else if (!mixer->setFloat("Pitch", engine().random().range(audioPitch.x, audioPitch.y))) {
-    log().error(level::where(typeName, gameObject()) + "the mixer \"" + mixer->name() +
-                "\" does not expose \"Pitch\"");
+    log().info(level::where(typeName, gameObject()) + "the copy of \"" + original.gameObject().path() +
+               "\" has no output mixer; the shot is not played");
+    return;
+  }
+  if (!mixer->setFloat("Pitch", engine().random().range(audioPitch.x, audioPitch.y))) {
+    log().info(level::where(typeName, gameObject()) + "the mixer \"" + mixer->name() + "\" does not expose \"Pitch\"");
   }
   copied->pitch = engine().random().range(audioPitch.x, audioPitch.y);
   copied->PlayOneShot(GunShotClip);

@@ -23,8 +23,8 @@ void MyMrGrumboManager::OpenDoorRoom4() {
   level::setActive(doorRoom4Open, true);
   if (!sfxAS) return;
   if (openDoorSFXid < 0 || static_cast<std::size_t>(openDoorSFXid) >= audioClips.size()) {
-    log().error(level::where(typeName, gameObject()) + "audioClips has no clip " + std::to_string(openDoorSFXid) +
-                "; the door opens without its sound");
+    log().info(level::where(typeName, gameObject()) + "audioClips has no clip " + std::to_string(openDoorSFXid) +
+               "; the door opens without its sound");
     return;
   }
   sfxAS->PlayOneShot(audioClips[static_cast<std::size_t>(openDoorSFXid)]);

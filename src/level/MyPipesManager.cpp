@@ -56,7 +56,7 @@ void MyPipesManager::TakeOnePipes() {
 // all, and after a drop it names the pipe already standing in the room.
 void MyPipesManager::DropPipe() {
   if (!isHoldingPipe) {
-    log().error(level::where(typeName, gameObject()) + "DropPipe while no pipe is carried");
+    log().info(level::where(typeName, gameObject()) + "DropPipe while no pipe is carried");
     return;
   }
   carryMarker(roomParent, nullptr);
@@ -78,7 +78,7 @@ void MyPipesManager::carryMarker(const Ref<GameObject>& parent, const Ref<GameOb
 
 GameObject* MyPipesManager::pipeAt(const std::vector<Ref<GameObject>>& pipes, int index, const char* arrayName) {
   if (index < 0 || static_cast<std::size_t>(index) >= pipes.size()) {
-    log().error(level::where(typeName, gameObject()) + arrayName + " has no entry " + std::to_string(index));
+    log().info(level::where(typeName, gameObject()) + arrayName + " has no entry " + std::to_string(index));
     return nullptr;
   }
   return pipes[static_cast<std::size_t>(index)].get();

@@ -35,7 +35,7 @@ public:
 private:
   // The marker joins `parent` where it stands, then goes to `place` when that is set.
   void carryMarker(const Ref<GameObject>& parent, const Ref<GameObject>& place);
-  // The entry `index` of `pipes`, or nullptr with an error line when the array is too short.
+  // The entry `index` of `pipes`, or nullptr with a log line when the array is too short.
   GameObject* pipeAt(const std::vector<Ref<GameObject>>& pipes, int index, const char* arrayName);
 };
 

@@ -16,7 +16,7 @@ void MyPoliceChangeTransfor::ChangeTransform() { transform().setPosition({10, 0,
 
 void MyPoliceChangeTransfor::SetInitialTransform() {
   if (!inititalTransform) {
-    log().error(level::where(typeName, gameObject()) + "has no inititalTransform to go back to");
+    log().info(level::where(typeName, gameObject()) + "has no inititalTransform to go back to");
     return;
   }
   transform().setPosition(inititalTransform->position());

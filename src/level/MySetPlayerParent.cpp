@@ -26,7 +26,7 @@ void MySetPlayerParent::ChangePlayerTransform(Transform* newTransform) {
   Transform* player = playerTransform();
   if (!player) return;
   if (!newTransform) {
-    log().error(level::where(typeName, gameObject()) + "ChangePlayerTransform needs a place");
+    log().info(level::where(typeName, gameObject()) + "ChangePlayerTransform needs a place");
     return;
   }
   player->setRotation(newTransform->rotation());
@@ -35,7 +35,7 @@ void MySetPlayerParent::ChangePlayerTransform(Transform* newTransform) {
 
 Transform* MySetPlayerParent::playerTransform() {
   if (mainPlayer) return &mainPlayer->transform();
-  log().error(level::where(typeName, gameObject()) + "has no mainPlayer");
+  log().info(level::where(typeName, gameObject()) + "has no mainPlayer");
   return nullptr;
 }
 

@@ -28,7 +28,7 @@ void MyTakePlankManager::declare(Declaration<MyTakePlankManager>& d) {
 void MyTakePlankManager::TakePlank(int index) {
   if (isTakingPlank) return;
   if (!isPlankIndex(index)) {
-    log().error(level::where(typeName, gameObject()) + "allPlanks has no plank " + std::to_string(index));
+    log().info(level::where(typeName, gameObject()) + "allPlanks has no plank " + std::to_string(index));
     return;
   }
   if (dubuggerRef) {
@@ -48,7 +48,7 @@ void MyTakePlankManager::TakePlank(int index) {
 // Only a carried plank can be dropped; without one the index may name a plank already in place.
 void MyTakePlankManager::DropPlank() {
   if (!isTakingPlank) {
-    log().error(level::where(typeName, gameObject()) + "DropPlank while no plank is carried");
+    log().info(level::where(typeName, gameObject()) + "DropPlank while no plank is carried");
     return;
   }
   if (dubuggerRef && plankParent) dubuggerRef->transform().setParent(plankParent.get());
@@ -57,7 +57,7 @@ void MyTakePlankManager::DropPlank() {
   isTakingPlank = false;
   // The arrays may have been changed since the take.
   if (!isPlankIndex(plankIndex)) {
-    log().error(level::where(typeName, gameObject()) + "allPlanks has no plank " + std::to_string(plankIndex));
+    log().info(level::where(typeName, gameObject()) + "allPlanks has no plank " + std::to_string(plankIndex));
     return;
   }
   GameObject* plank = allPlanks[static_cast<std::size_t>(plankIndex)].get();
@@ -71,8 +71,8 @@ void MyTakePlankManager::ResetPlnks() {
     GameObject* plank = allPlanks[i].get();
     if (!plank) continue;
     if (i >= plankInitialTransforms.size()) {
-      log().error(level::where(typeName, gameObject()) + "plankInitialTransforms has no entry " + std::to_string(i) +
-                  "; the plank stays where it is");
+      log().info(level::where(typeName, gameObject()) + "plankInitialTransforms has no entry " + std::to_string(i) +
+                 "; the plank stays where it is");
     } else if (const Ref<Transform>& start = plankInitialTransforms[i]) {
       level::moveTo(plank->transform(), *start);
     }

@@ -19,7 +19,7 @@ void ProjectilesThrower::start() { SpawnProjectile(); }
 
 void ProjectilesThrower::SpawnProjectile() {
   if (!projectile || !projectileSpawnParent) {
-    log().error(level::where(typeName, gameObject()) + "cannot spawn without projectile and projectileSpawnParent");
+    log().info(level::where(typeName, gameObject()) + "cannot spawn without projectile and projectileSpawnParent");
     return;
   }
   engine().instantiate(*projectile, projectileSpawnParent.get());
@@ -29,13 +29,13 @@ void ProjectilesThrower::SpawnProjectile() {
 void ProjectilesThrower::ThrowProjectile() {
   Transform* held = projectileSpawnParent ? projectileSpawnParent->firstChild() : nullptr;
   if (!held) {
-    log().error(level::where(typeName, gameObject()) + "has no projectile to throw");
+    log().info(level::where(typeName, gameObject()) + "has no projectile to throw");
     return;
   }
   auto* body = held->gameObject().getComponent<Rigidbody>();
   if (!body) {
-    log().error(level::where(typeName, gameObject()) + "the held \"" + held->gameObject().name() +
-                "\" has no Rigidbody to throw");
+    log().info(level::where(typeName, gameObject()) + "the held \"" + held->gameObject().name() +
+               "\" has no Rigidbody to throw");
     return;
   }
   body->transform().detachFromParent();
