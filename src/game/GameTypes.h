@@ -2,7 +2,7 @@
 
 namespace esc {
 
-// Declares the game session's component types and the character controller kit's.
+// Declares the game session's component types; the character controller kit's are the platform's.
 void registerGameTypes();
 
 }  // namespace esc

@@ -167,16 +167,16 @@ void MySettingsManager::showCurrentTitle() {
     return;
   }
   // Better a blank title than the previous track's name over this one.
-  log().error("MySettingsManager on \"" + gameObject().path() + "\" has no title for music track " +
-              std::to_string(musicClipIndex));
+  log().info("MySettingsManager on \"" + gameObject().path() + "\" has no title for music track " +
+             std::to_string(musicClipIndex));
   label->setText("");
 }
 
 void MySettingsManager::showChoice(const std::vector<Ref<GameObject>>& indicators, std::string_view name,
                                    bool firstChoice) {
   if (indicators.size() < indicatorCount) {
-    log().error("MySettingsManager on \"" + gameObject().path() + "\" has " + std::to_string(indicators.size()) +
-                " " + std::string(name) + ", expected " + std::to_string(indicatorCount));
+    log().info("MySettingsManager on \"" + gameObject().path() + "\" has " + std::to_string(indicators.size()) +
+               " " + std::string(name) + ", expected " + std::to_string(indicatorCount));
   }
   const std::size_t count = std::min(indicators.size(), indicatorCount);
   for (std::size_t i = 0; i < count; ++i) {
@@ -191,7 +191,7 @@ void MySettingsManager::applyBloom(bool on) {
 }
 
 void MySettingsManager::reportNoTracks() {
-  log().error("MySettingsManager on \"" + gameObject().path() + "\" has no music tracks");
+  log().info("MySettingsManager on \"" + gameObject().path() + "\" has no music tracks");
 }
 
 }  // namespace esc
