@@ -164,7 +164,10 @@ void MissionPanelManager::Show() {
 // A sequence already running goes on; each one ends by applying `show`. Nothing can run on an
 // inactive panel, which is hidden already.
 void MissionPanelManager::Hide() {
-  if (gameObject().activeInHierarchy()) hidingMissionRoutine = startRoutine(HideMission());
+  if (!gameObject().activeInHierarchy()) return;
+  hidingMissionRoutine = startRoutine(HideMission());
+  std::erase_if(pendingHides_, [this](RoutineHandle h) { return !engine().scheduler().isRunning(h); });
+  if (hidingMissionRoutine.isSet()) pendingHides_.push_back(hidingMissionRoutine);
 }
 
 void MissionPanelManager::RemoveMission() {
@@ -179,6 +182,8 @@ void MissionPanelManager::createMission(std::string title, const std::vector<std
     return;
   }
   if (hidingMissionRoutine.isSet()) stopRoutine(hidingMissionRoutine);
+  for (RoutineHandle& pending : pendingHides_) stopRoutine(pending);
+  pendingHides_.clear();
   play("Show");
   LastMissionName = std::move(title);
   if (Transform* parent = tasksParent.get()) {
