@@ -1,6 +1,7 @@
 #include "platform/scene/Engine.h"
 
 #include "platform/reflect/Declaration.h"
+#include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/DataFolder.h"
@@ -163,13 +164,7 @@ void Engine::runDelayed() {
     auto* component = static_cast<Component*>(object);
     std::string error;
     if (const OpInfo* op = component->type().chooseOp(operation, {}, error)) {
-      struct NoReferences : ResolveContext {
-        Assets& assets_;
-        explicit NoReferences(Assets& a) : assets_(a) {}
-        GameObject* findObject(std::string_view) override { return nullptr; }
-        GameObject* findTemplate(std::string_view) override { return nullptr; }
-        Assets& assets() override { return assets_; }
-      } context(assets_);
+      EngineContext context(*this);
       op->invoke(component, {}, context);
     } else {
       log_.error(error);
@@ -353,20 +348,13 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::find(std::string_view path) const {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
   for (const Scene* scene : loadedScenes()) {
-    for (GameObject* root : scene->roots_) {
-      if (root->name_ != first) continue;
-      if (slash == std::string_view::npos) return root;
-      Transform* found = root->transform().find(path.substr(slash + 1));
-      return found ? &found->gameObject() : nullptr;
-    }
+    if (GameObject* found = Scene::findByPath(scene->roots_, path)) return found;
   }
   return nullptr;
 }
 
-std::vector<const Scene*> Engine::loadedScenes() const { return {activeScene_.get(), &survivors_}; }
+std::array<const Scene*, 2> Engine::loadedScenes() const { return {activeScene_.get(), &survivors_}; }
 
 std::vector<GameObject*>& Engine::rootsOf(const GameObject& object) {
   return object.scene_ == &survivors_ ? survivors_.roots_ : activeScene_->roots_;

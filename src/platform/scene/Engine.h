@@ -15,6 +15,7 @@
 
 #include "platform/web/UrlOpener.h"
 
+#include <array>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -90,7 +91,7 @@ public:
   template <class T>
   T* findObjectOfType() const;
   // Every loaded scene: the active one first, then the objects that survive scene loads.
-  std::vector<const Scene*> loadedScenes() const;
+  std::array<const Scene*, 2> loadedScenes() const;
 
   // ---- scenes
   SceneFiles& sceneFiles() { return sceneFiles_; }

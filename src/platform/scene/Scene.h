@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
@@ -15,6 +16,10 @@ public:
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // "Root/Child/Grandchild" by names among `roots`, the first match in sibling order at each
+  // step; nullptr when it names nothing.
+  static GameObject* findByPath(const std::vector<GameObject*>& roots, std::string_view path);
 
 private:
   friend class Engine;

@@ -176,17 +176,7 @@ std::string SceneBuilder::setFields() {
   return {};
 }
 
-GameObject* SceneBuilder::findObject(std::string_view path) {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (GameObject* root : scope_) {
-    if (root->name() != first) continue;
-    if (slash == std::string_view::npos) return root;
-    Transform* found = root->transform().find(path.substr(slash + 1));
-    return found ? &found->gameObject() : nullptr;
-  }
-  return nullptr;
-}
+GameObject* SceneBuilder::findObject(std::string_view path) { return Scene::findByPath(scope_, path); }
 
 GameObject* SceneBuilder::findTemplate(std::string_view name) {
   auto it = file_.templates.find(name);
