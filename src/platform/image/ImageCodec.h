@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/image/Texture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace esc {
+
+// Bytes from outside may claim anything: the decoders check the declared size against these
+// before they allocate, so a small file declaring a huge image is refused, not decoded.
+struct ImageLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  std::size_t maxPixels = 4096u * 4096u;
+};
+
+struct DecodedImage {
+  std::shared_ptr<Texture> texture;  // nullptr on failure
+  std::string error;                 // why, when it failed
+};
+
+// PNG or JPEG, told apart by their signatures; anything else fails with an error text.
+DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+DecodedImage decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+
+// 8-bit RGBA PNG; nullopt (and `error` set when given) if the texture is malformed.
+std::optional<std::vector<std::uint8_t>> encodePng(const Texture& texture, std::string* error = nullptr);
+
+}  // namespace esc

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esc {
+
+class Log;
+class SqliteDatabase;
+
+// Which way a leaderboard ranks its scores.
+enum class ScoreOrder { HigherIsBetter, LowerIsBetter };
+
+struct LeaderboardDefinition {
+  std::string name;  // as the game names it, e.g. "LastStage"
+  std::string title; // shown on the leaderboards screen
+  ScoreOrder order = ScoreOrder::HigherIsBetter;
+};
+
+struct ScoreSubmission {
+  std::string board;
+  std::int64_t score = 0;
+};
+
+// The game-services client: sign-in, score submission and its own leaderboards screen. The
+// leaderboards live in the save database (tables of their own), each keeping the player's best
+// score by its order. A submission made while the player is not signed in waits in the
+// database and is recorded once a sign-in succeeds, in the order made; nothing is dropped.
+// A score for a board that is not defined is refused with a log line.
+//
+// A sign-in ends on the next frame (update()) as setSignInOutcome() says (success by default).
+class GameServicesClient {
+public:
+  // `database` opens the save database on first use (the engine's saves are lazy).
+  GameServicesClient(Log& log, std::function<SqliteDatabase&()> database);
+
+  void defineLeaderboard(LeaderboardDefinition definition);
+
+  bool isSignedIn() const { return signedIn_; }
+  void signIn();
+  void submitScore(std::int64_t score, std::string_view board);
+  void showLeaderboards();
+
+  // The frame loop's hook: a sign-in started before this frame ends.
+  void update();
+
+  // The player's best on a board, as recorded.
+  std::optional<std::int64_t> best(std::string_view board);
+  // The leaderboards screen as text lines, one per board ("Highest stage: 3", "Best time: -").
+  std::vector<std::string> leaderboardsScreen();
+  bool leaderboardsOnScreen() const { return screenOpen_; }
+  void closeLeaderboards() { screenOpen_ = false; }
+
+  // Scripted control and records since the start.
+  void setSignedIn(bool signedIn);
+  void setSignInOutcome(bool succeeds) { signInSucceeds_ = succeeds; }
+  const std::vector<ScoreSubmission>& submissions() const { return submissions_; }
+  int leaderboardsShown() const { return leaderboardsShown_; }
+
+private:
+  void record(const ScoreSubmission& submission);
+  void flushPending();
+  SqliteDatabase& db();
+
+  Log& log_;
+  std::function<SqliteDatabase&()> database_;
+  bool schemaReady_ = false;
+  std::vector<LeaderboardDefinition> boards_;
+  bool signedIn_ = false;
+  bool signInPending_ = false;
+  bool signInSucceeds_ = true;
+  bool screenOpen_ = false;
+  std::vector<ScoreSubmission> submissions_;
+  int leaderboardsShown_ = 0;
+};
+
+}  // namespace esc
