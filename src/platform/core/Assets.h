@@ -9,13 +9,19 @@
 
 namespace esc {
 
+struct Texture;
+
 // Headless, an asset is a named handle: two references with the same name are the same asset.
-// Sprites made at run time from decoded images also carry their pixels.
+// Sprites made at run time (makeSprite) also show a rectangle of a decoded texture.
 struct SpriteAsset {
   std::string name;
-  int width = 0;
+  int width = 0;  // in pixels
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  std::shared_ptr<const Texture> texture;  // null for a named handle
+  int x = 0;                               // the rectangle's corner on the texture, in pixels
+  int y = 0;
+  float pivotX = 0.5f;  // normalised over the rectangle: 0.5/0.5 is its centre
+  float pivotY = 0.5f;
 };
 using Sprite = std::shared_ptr<const SpriteAsset>;
 
