@@ -4,9 +4,13 @@
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AdsService.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/web/WebClient.h"
 #include "platform/core/TempFolder.h"
 
 #include <algorithm>
@@ -36,12 +40,23 @@ void forEachComponent(const GameObject& object, Fn fn) {
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(std::move(settings)), activeScene_(std::make_unique<Scene>("", -1)) {}
+    : settings_(std::move(settings)),
+      web_(std::make_unique<WebClient>(log_)),
+      ads_(std::make_unique<AdsService>(log_, settings_.services)),
+      gameServices_(std::make_unique<GameServicesClient>(log_, [this]() -> SqliteDatabase& { return saves().database(); })),
+      remoteConfig_(std::make_unique<RemoteConfigService>(log_, settings_.services, *web_,
+                                                          [this]() -> DataFolder& { return dataFolder(); })),
+      activeScene_(std::make_unique<Scene>("", -1)) {}
 
 Engine::~Engine() {
   // Routine frames may hold pointers into components: end them first. No hooks run.
   scheduler_.clear();
   objects_.clear();
+  // After the objects, whose Refs their callbacks may hold; before the stores they write to.
+  remoteConfig_.reset();
+  gameServices_.reset();
+  ads_.reset();
+  web_.reset();
   saves_.reset();
   prefs_.reset();
   if (ownsDataFolder_) {
@@ -81,6 +96,10 @@ void Engine::runFrame(double realDelta) {
   time_.unscaledTime_ += advance.unscaledDelta;
   time_.time_ += advance.scaledDelta;
   scheduler_.beginFrame(time_.frameCount_);
+  web_->beginFrame(settings_.waitForWeb);
+  ads_->update(time_.realtimeSinceStartup());
+  gameServices_->update();
+  remoteConfig_->update();
   input_.beginFrame(time_.unscaledDeltaTime_);
 
   runStarts();

@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/services/ServiceMode.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Time.h"
 
@@ -31,6 +32,10 @@ class Transform;
 class DataFolder;
 class SaveStore;
 class PreferencesStore;
+class WebClient;
+class AdsService;
+class GameServicesClient;
+class RemoteConfigService;
 struct TypeInfo;
 
 struct EngineSettings {
@@ -39,12 +44,18 @@ struct EngineSettings {
   std::filesystem::path dataFolder;
   // On a real desktop web addresses go to the desktop's opener; otherwise they are only recorded.
   bool desktop = false;
+  // Scripted: the services answer as a scenario tells them; Local: the game's own local services.
+  ServiceMode services = ServiceMode::Scripted;
+  // Headless runs wait each frame for the downloads in flight, so results never depend on speed.
+  bool waitForWeb = true;
 };
 
 // The engine: it owns every scene object, runs the frame, and hands out the platform services.
 //
 // One frame, in this order:
-//   1. the clock advances (scaled and unscaled frame time; fixed steps owed)
+//   1. the clock advances (scaled and unscaled frame time; fixed steps owed), then the
+//      services take their turn: downloads that ended are handed over, then ads (loads due),
+//      game services (a sign-in ends) and remote config (start-ups, sign-ins and fetches end)
 //   2. start: components enabled before this frame began that have not started yet
 //   3. each fixed step owed: fixedUpdate, then the physics step and its trigger hooks
 //   4. update
@@ -117,6 +128,10 @@ public:
   DataFolder& dataFolder();
   SaveStore& saves();
   PreferencesStore& prefs();
+  WebClient& web() { return *web_; }
+  AdsService& ads() { return *ads_; }
+  GameServicesClient& gameServices() { return *gameServices_; }
+  RemoteConfigService& remoteConfig() { return *remoteConfig_; }
 
   // ---- hooks for the scene classes
   Component& addComponent(GameObject& object, const TypeInfo& type);
@@ -181,6 +196,10 @@ private:
   std::unique_ptr<DataFolder> dataFolder_;
   std::unique_ptr<SaveStore> saves_;
   std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<WebClient> web_;
+  std::unique_ptr<AdsService> ads_;
+  std::unique_ptr<GameServicesClient> gameServices_;
+  std::unique_ptr<RemoteConfigService> remoteConfig_;
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};

@@ -58,10 +58,12 @@ public:
   // Scripted control and records since the start.
   void setSignedIn(bool signedIn);
   void setSignInOutcome(bool succeeds) { signInSucceeds_ = succeeds; }
+  // Every submitScore() call in order, refused ones included.
   const std::vector<ScoreSubmission>& submissions() const { return submissions_; }
   int leaderboardsShown() const { return leaderboardsShown_; }
 
 private:
+  const LeaderboardDefinition* definition(std::string_view board) const;
   void record(const ScoreSubmission& submission);
   void flushPending();
   SqliteDatabase& db();

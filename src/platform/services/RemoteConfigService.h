@@ -64,7 +64,8 @@ public:
   // The frame loop's hook: pending start-ups and sign-ins end, HTTP fetches that are done complete.
   void update();
 
-  // Local mode: where to fetch from (the game's settings file); empty: offline, always default.
+  // Local mode: where to fetch from (the game's settings file); empty: offline, each fetch
+  // answers on the next update() from the kept copy or the defaults.
   void setUrl(std::string url) { url_ = std::move(url); }
 
   // Scripted control and records since the start.
@@ -77,14 +78,19 @@ public:
 
 private:
   struct Registration {
-    Ref<Component> owner;
+    Ref<const Component> owner;
     Handler handler;
   };
   struct Pending {
     std::shared_ptr<AsyncOperation> operation;
     bool isSignIn = false;
+    bool succeeds = true;
   };
 
+  void endPendingOperations();
+  void completeFinishedDownloads();
+  void useDownload(const WebRequest& request);
+  void useKeptCopy();
   void complete(ConfigOrigin origin);
 
   Log& log_;
@@ -97,6 +103,7 @@ private:
   std::vector<Pending> pendingOperations_;
   std::vector<std::shared_ptr<const WebRequest>> fetchesInFlight_;
   int scriptedFetchesPending_ = 0;
+  int offlineFetchesPending_ = 0;
   bool signedIn_ = false;
   bool initSucceeds_ = true;
   bool signInSucceeds_ = true;
