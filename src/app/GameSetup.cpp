@@ -1,9 +1,11 @@
 #include "app/GameSetup.h"
 
+#include "app/GameSettings.h"
 #include "game/GameTypes.h"
 #include "hud/HudTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/PlatformTypes.h"
+#include "services/ServicesTypes.h"
 
 #include <cstdlib>
 
@@ -15,6 +17,7 @@ void registerAllTypes() {
     registerLevelTypes();
     registerGameTypes();
     registerHudTypes();
+    registerServicesTypes();
     return true;
   }();
   (void)registered;
@@ -33,6 +36,7 @@ std::unique_ptr<Engine> makeGameEngine(EngineSettings settings) {
     if (entry.path().extension() != ".json") continue;
     if (std::string error = engine->sceneFiles().add(entry.path()); !error.empty()) engine->log().error(error);
   }
+  applyGameSettings(*engine, loadGameSettings(shippedSettingsFile(), engine->log()));
   return engine;
 }
 

@@ -1,0 +1,21 @@
+#include "services/GameEntry.h"
+
+#include "platform/reflect/Declaration.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace esc {
+
+void GameEntry::declare(Declaration<GameEntry>& d) {
+  d.field("index", &GameEntry::index)
+      .field("GameUrl", &GameEntry::GameUrl)
+      .field("IconImage", &GameEntry::IconImage)
+      .field("Title", &GameEntry::Title)
+      .op("GoToUrl", &GameEntry::GoToUrl);
+}
+
+// The address comes from outside: the opener refuses anything but http and https.
+void GameEntry::GoToUrl() { engine().urls().open(GameUrl); }
+
+}  // namespace esc
