@@ -34,6 +34,10 @@ const std::map<std::string, ScenarioRunner::Handler, std::less<>>& ScenarioRunne
       {"url", &ScenarioRunner::expectUrl},           {"position", &ScenarioRunner::expectPosition},
       {"force", &ScenarioRunner::expectForce},       {"torque", &ScenarioRunner::expectTorque},
       {"velocity", &ScenarioRunner::expectVelocity}, {"mixer", &ScenarioRunner::expectMixer},
+      {"ads", &ScenarioRunner::expectAds},           {"submissions", &ScenarioRunner::expectSubmissions},
+      {"leaderboards", &ScenarioRunner::expectLeaderboards},
+      {"fetches", &ScenarioRunner::expectFetches},   {"fetchscore", &ScenarioRunner::expectFetchScore},
+      {"file", &ScenarioRunner::expectFile},         {"sprite", &ScenarioRunner::expectSprite},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/web/LoopbackServer.h"
 
 #include <cmath>
 #include <fstream>
@@ -27,10 +28,18 @@ const std::map<std::string, ScenarioRunner::Handler, std::less<>>& ScenarioRunne
       {"activate", &ScenarioRunner::activateCommand}, {"destroy", &ScenarioRunner::destroyCommand},
       {"key", &ScenarioRunner::keyCommand},           {"axis", &ScenarioRunner::axisCommand},
       {"log", &ScenarioRunner::logCommand},           {"expect", &ScenarioRunner::expectCommand},
-      {"physics", &ScenarioRunner::physicsCommand},
+      {"physics", &ScenarioRunner::physicsCommand},   {"ads", &ScenarioRunner::adsCommand},
+      {"gameservices", &ScenarioRunner::gameServicesCommand},
+      {"remoteconfig", &ScenarioRunner::remoteConfigCommand},
+      {"http", &ScenarioRunner::httpCommand},         {"file", &ScenarioRunner::fileCommand},
   };
   return table;
 }
+
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder)
+    : out_(out), dataFolder_(std::move(dataFolder)) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
   file_ = file;
@@ -65,11 +74,14 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     completed = false;
   }
   engine_.reset();
+  http_.reset();
+  httpAddress_.clear();
   Statics::resetAll();
   return completed;
 }
 
-void ScenarioRunner::execute(const ScenarioLine& line) {
+void ScenarioRunner::execute(const ScenarioLine& written) {
+  const ScenarioLine line = withAddresses(written);
   const std::string& name = line.tokens[0].text;
   auto it = commands().find(name);
   if (it == commands().end()) stop(line, "unknown command \"" + name + "\"");

@@ -15,6 +15,7 @@
 
 namespace esc {
 
+class LoopbackServer;
 class Rigidbody;
 
 struct ScenarioTotals {
@@ -27,8 +28,8 @@ struct ScenarioTotals {
 // printing every failed expectation to `out`.
 class ScenarioRunner {
 public:
-  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder)
-      : out_(out), dataFolder_(std::move(dataFolder)) {}
+  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder);
+  ~ScenarioRunner();
 
   // Adds this file's counts to `totals`; sets totals.error and returns false when it had to stop.
   bool run(const std::filesystem::path& file, ScenarioTotals& totals);
@@ -109,6 +110,22 @@ private:
   // Compares the vector at token 3 with what was found.
   void expectVector(const ScenarioLine& line, const glm::vec3& found);
 
+  // Services (in ScenarioServices.cpp).
+  void adsCommand(const ScenarioLine& line);
+  void gameServicesCommand(const ScenarioLine& line);
+  void remoteConfigCommand(const ScenarioLine& line);
+  void httpCommand(const ScenarioLine& line);
+  void fileCommand(const ScenarioLine& line);
+  void expectAds(const ScenarioLine& line);
+  void expectSubmissions(const ScenarioLine& line);
+  void expectLeaderboards(const ScenarioLine& line);
+  void expectFetches(const ScenarioLine& line);
+  void expectFetchScore(const ScenarioLine& line);
+  void expectFile(const ScenarioLine& line);
+  void expectSprite(const ScenarioLine& line);
+  // The line with ${HTTP} replaced by the loopback server's address, once one serves.
+  ScenarioLine withAddresses(const ScenarioLine& line) const;
+
   static const std::map<std::string, Handler, std::less<>>& commands();
   static const std::map<std::string, Handler, std::less<>>& expectations();
 
@@ -120,6 +137,8 @@ private:
   std::optional<Json> lastResult_;
   std::vector<int> keysToRelease_;
   ScenarioTotals* totals_ = nullptr;
+  std::unique_ptr<LoopbackServer> http_;
+  std::string httpAddress_;  // what ${HTTP} stands for; empty before `http serve`
 };
 
 }  // namespace esc

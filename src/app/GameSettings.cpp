@@ -1,0 +1,75 @@
+#include "app/GameSettings.h"
+
+#include "platform/json/SafeJson.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/RemoteConfigService.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace esc {
+
+namespace {
+
+std::string stringMember(const Json& object, const char* name) {
+  auto member = object.find(name);
+  return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+void readLeaderboards(const Json& list, GameSettings& settings, Log& log, const std::string& where) {
+  for (const Json& entry : list) {
+    const std::string name = entry.is_object() ? stringMember(entry, "name") : std::string();
+    const std::string order = entry.is_object() ? stringMember(entry, "order") : std::string();
+    if (name.empty() || (order != "higherIsBetter" && order != "lowerIsBetter")) {
+      log.error(where + ": a leaderboard needs a \"name\" and an \"order\" of higherIsBetter or lowerIsBetter");
+      continue;
+    }
+    const std::string title = stringMember(entry, "title");
+    settings.leaderboards.push_back(
+        {name, title.empty() ? name : title, order == "higherIsBetter" ? ScoreOrder::HigherIsBetter : ScoreOrder::LowerIsBetter});
+  }
+}
+
+}  // namespace
+
+std::filesystem::path shippedSettingsFile() {
+  if (const char* file = std::getenv("ESCAPADE_SETTINGS"); file && *file) return file;
+  return ESCAPADE_SETTINGS_FILE;
+}
+
+GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
+  GameSettings settings;
+  const std::string where = "Settings " + file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log.error(where + ": cannot read the file; running offline with no leaderboards");
+    return settings;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const ParsedJson parsed = parseJsonSafely(text.str());
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    log.error(where + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error));
+    return settings;
+  }
+  const Json& document = parsed.value;
+  settings.remoteConfigUrl = stringMember(document, "remoteConfigUrl");
+  if (auto boards = document.find("leaderboards"); boards != document.end() && boards->is_array()) {
+    readLeaderboards(*boards, settings, log, where);
+  }
+  if (auto ads = document.find("houseAds"); ads != document.end() && ads->is_array()) {
+    for (const Json& ad : *ads) {
+      if (ad.is_object() && !stringMember(ad, "title").empty()) settings.houseAds.push_back({stringMember(ad, "title"), stringMember(ad, "url")});
+    }
+  }
+  return settings;
+}
+
+void applyGameSettings(Engine& engine, const GameSettings& settings) {
+  engine.remoteConfig().setUrl(settings.remoteConfigUrl);
+  for (const LeaderboardDefinition& board : settings.leaderboards) engine.gameServices().defineLeaderboard(board);
+  if (!settings.houseAds.empty()) engine.ads().setHouseAds(settings.houseAds);
+}
+
+}  // namespace esc

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/services/AdsService.h"
+#include "platform/services/GameServicesClient.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace esc {
+
+class Engine;
+class Log;
+
+// The game's settings file: where the remote configuration lives, the leaderboards the
+// game-services client keeps, and our own house ads.
+struct GameSettings {
+  std::string remoteConfigUrl;  // empty: offline, the embedded defaults answer
+  std::vector<LeaderboardDefinition> leaderboards;
+  std::vector<HouseAd> houseAds;
+};
+
+// $ESCAPADE_SETTINGS when set, else the file shipped with the build.
+std::filesystem::path shippedSettingsFile();
+
+// Reads what it can; a missing file, a damaged document or a bad entry is logged and skipped.
+GameSettings loadGameSettings(const std::filesystem::path& file, Log& log);
+
+void applyGameSettings(Engine& engine, const GameSettings& settings);
+
+}  // namespace esc
