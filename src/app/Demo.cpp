@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include "app/DemoWebsite.h"
 #include "app/GameSetup.h"
 #include "app/scenario/JsonText.h"
 #include "platform/audio/AudioSource.h"
@@ -8,7 +9,11 @@
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AdsService.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
 #include <cstdio>
@@ -116,7 +121,33 @@ private:
     return layer ? formatJson(layer->type().field("alpha")->get(*layer)) : "?";
   }
 
+  // An interstitial on screen is read out and closed, as the player would.
+  void closeInterstitial() {
+    AdsService& ads = engine_.ads();
+    if (ads.showing() != AdsService::Showing::Interstitial) return;
+    detail("an interstitial house ad covers the screen: \"" + ads.adOnScreen()->title + "\"; the player closes it");
+    ads.close();
+  }
+
+  // The more-games list as the player sees it.
+  std::string moreGames() {
+    GameObject* entries = engine_.find("Canvas/MoreGames/Entries");
+    if (!entries) return "(no list)";
+    std::string out;
+    for (Transform* entry : entries->transform().children()) {
+      const TextLabel* title = entry->gameObject().getComponentInChildren<TextLabel>();
+      const Image* icon = entry->gameObject().getComponentInChildren<Image>();
+      out += (out.empty() ? "" : ", ") + std::string("\"") + (title ? title->text() : "?") + "\" (icon " +
+             (icon && icon->sprite ? std::to_string(icon->sprite->width) + "x" + std::to_string(icon->sprite->height)
+                                   : std::string("none")) + ")";
+    }
+    return out.empty() ? "(empty)" : out;
+  }
+
   bool openMenu();
+  bool menuServices();
+  bool visitShop();
+  bool openLeaderboards();
   bool playLevel();
   bool visitMechanics();
   bool failAndContinue(int attempt);
@@ -147,6 +178,80 @@ bool DemoPlayer::openMenu() {
   return true;
 }
 
+bool DemoPlayer::menuServices() {
+  seconds(0.5);
+  say("The game's server answers with a fresh configuration: the review has passed, the more-games list is on.");
+  detail(std::string("leaderboard button ") + (shown("Canvas/LeaderboardButton") ? "shown" : "hidden") +
+         ", more-games list " + (shown("Canvas/MoreGames") ? "shown" : "hidden") + ": " + moreGames());
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::visitShop() {
+  say("Out of lives, the player opens the shop.");
+  if (!click("Canvas/ShopButton")) return false;
+  frames(1);
+  detail("pack 1 " + text("Canvas/Shop/Pack1/Reward") + " for " + text("Canvas/Shop/Pack1/Price") + ", pack 2 " +
+         text("Canvas/Shop/Pack2/Reward") + " for " + text("Canvas/Shop/Pack2/Price") + "; coins " +
+         text("Canvas/Shop/Coins") + ", lives " + text("Canvas/Shop/Lives"));
+  say("Pack 2 costs more coins than the player has.");
+  click("Canvas/Shop/Pack2");
+  frames(1);
+  auto* sound = static_cast<AudioSource*>(component("Audio/Sound", "AudioSource"));
+  auto played = [&](const char* clip) { return std::to_string(sound ? sound->oneShotCount(engine_.assets().clip(clip)) : 0); };
+  detail("refused: the failure sound has played " + played("Failed") + " time(s); coins " + text("Canvas/Shop/Coins"));
+
+  Component* shop = component("Canvas/Shop", "MyIapManager");
+  const float price = shop ? shop->type().field("LifesPrices")->get(*shop)[0].get<float>() : 0;
+  for (int tries = 0; engine_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
+    if (tries == 10) {
+      out_ << "demo: the rewarded videos never paid enough for pack 1\n";
+      return false;
+    }
+    seconds(1.2);  // the next house ad finishes loading
+    say("The player watches a rewarded video for coins.");
+    click("Canvas/Shop/WatchCoins");
+    frames(1);
+    const AdsService& ads = engine_.ads();
+    if (ads.showing() != AdsService::Showing::Rewarded) {
+      detail("no video is ready yet");
+      continue;
+    }
+    detail("a rewarded house ad plays: \"" + ads.adOnScreen()->title + "\"");
+    seconds(5);
+    engine_.ads().finish(true);
+    frames(1);
+    detail("watched to the end: coins " + text("Canvas/Shop/Coins") + ", the coins sound has played " +
+           played("CoinsPurchased") + " time(s)");
+  }
+  say("Now the player can afford pack 1 and buys it.");
+  click("Canvas/Shop/Pack1");
+  frames(1);
+  detail("lives " + text("Canvas/Shop/Lives") + ", coins " + text("Canvas/Shop/Coins") + "; saved: " + saved("LIFES") +
+         ", " + saved("MYCOINS"));
+  click("Canvas/Shop/CloseButton");
+  frames(1);
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::openLeaderboards() {
+  say("The player presses the leaderboard button.");
+  if (!click("Canvas/LeaderboardButton")) return false;
+  seconds(0.3);
+  GameServicesClient& services = engine_.gameServices();
+  std::string sent;
+  for (const ScoreSubmission& submission : services.submissions()) {
+    sent += (sent.empty() ? "" : ", ") + submission.board + "=" + std::to_string(submission.score);
+  }
+  detail("scores submitted so far: " + sent);
+  detail(std::string("the leaderboards screen ") + (services.leaderboardsOnScreen() ? "opens:" : "stays shut"));
+  for (const std::string& line : services.leaderboardsScreen()) detail("  " + line);
+  services.closeLeaderboards();
+  showLog();
+  return true;
+}
+
 bool DemoPlayer::playLevel() {
   say("The player presses Start.");
   if (!click("Canvas/StartButton")) return false;
@@ -157,6 +262,8 @@ bool DemoPlayer::playLevel() {
     return false;
   }
   say("The level opens (scene \"TheGame\", build index " + std::to_string(engine_.activeScene().buildIndex()) + ").");
+  seconds(0.3);
+  closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", coins " + text("Canvas/Coins") + ", timer " + text("Canvas/Timer") +
          ", stage " + text("Canvas/Stage"));
   Component* camera = component("Player/Camera", "FirstPersonCamera");
@@ -240,7 +347,8 @@ bool DemoPlayer::failAndContinue(int attempt) {
          ", health label " + text("HUD/Health/Bar/Text"));
   say("The player presses Continue.");
   click("Canvas/RetryMenu/ContinueButton");
-  frames(2);
+  seconds(0.3);
+  closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
   if (shown("Canvas/RetryMenu")) {
     auto* sfx = static_cast<AudioSource*>(component("Sfx", "AudioSource"));
@@ -293,23 +401,35 @@ bool DemoPlayer::goHome() {
 
 bool DemoPlayer::run() {
   out_ << "Escapade: the typical road through one level, played headless\n\n";
-  if (!openMenu() || !playLevel() || !visitMechanics() || !failAndContinue(1) || !finishLevel()) return false;
+  if (!openMenu() || !menuServices() || !playLevel() || !visitMechanics() || !failAndContinue(1) || !finishLevel() ||
+      !openLeaderboards()) {
+    return false;
+  }
   // A second try: two falls spend the two lives left, the third continue is refused.
   out_ << "\n";
   if (!playLevel()) return false;
   for (int fall = 1; fall <= 3; ++fall) {
     if (!failAndContinue(fall)) return false;
   }
-  return goHome();
+  // Out of lives, the player earns coins in the shop and buys more.
+  return goHome() && visitShop();
 }
 
 }  // namespace
 
 int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
+  std::string error;
+  std::unique_ptr<DemoWebsite> website = DemoWebsite::start(&error);
+  if (!website) {
+    out << "demo: " << error << "\n";
+    return 1;
+  }
   EngineSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
+  settings.services = ServiceMode::Local;
   std::unique_ptr<Engine> engine = makeGameEngine(settings);
+  engine->remoteConfig().setUrl(website->configUrl());
   DemoPlayer player(out, *engine);
   const bool completed = player.run();
   out << (completed ? "\nThe road is complete.\n" : "\nThe demo stopped early.\n");

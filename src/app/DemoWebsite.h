@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/web/LoopbackServer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace esc {
+
+// The demo's stand-in for the game's web server, on a loopback port: the remote configuration
+// (review passed, the more-games list on) and the icons of the maker's other games, one of them
+// missing so that the road shows a failed download.
+class DemoWebsite {
+public:
+  // nullptr, with `error` set, when the folder or the server could not be made.
+  static std::unique_ptr<DemoWebsite> start(std::string* error);
+  ~DemoWebsite();
+
+  std::string configUrl() const { return server_->baseUrl() + "/config.json"; }
+
+private:
+  DemoWebsite(std::filesystem::path folder, std::unique_ptr<LoopbackServer> server)
+      : folder_(std::move(folder)), server_(std::move(server)) {}
+
+  std::filesystem::path folder_;
+  std::unique_ptr<LoopbackServer> server_;
+};
+
+}  // namespace esc
