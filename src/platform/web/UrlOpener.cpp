@@ -1,6 +1,7 @@
 #include "platform/web/UrlOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/web/WebAddress.h"
 
 #include <algorithm>
 #include <spawn.h>
@@ -13,22 +14,9 @@ namespace esc {
 
 namespace {
 
-bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-    return p == ((t >= 'A' && t <= 'Z') ? static_cast<char>(t - 'A' + 'a') : t);
-  });
-}
-
 bool isOpenable(std::string_view url) {
-  std::size_t schemeLength = 0;
-  if (startsIgnoringCase(url, "http://")) {
-    schemeLength = 7;
-  } else if (startsIgnoringCase(url, "https://")) {
-    schemeLength = 8;
-  } else {
-    return false;
-  }
+  const std::size_t schemeLength = webSchemeLength(url);
+  if (schemeLength == 0) return false;
   if (url.size() == schemeLength) return false;
   return std::none_of(url.begin(), url.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);

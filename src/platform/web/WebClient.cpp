@@ -1,6 +1,7 @@
 #include "platform/web/WebClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/web/WebAddress.h"
 
 #include <curl/curl.h>
 
@@ -15,17 +16,6 @@
 namespace esc {
 
 namespace {
-
-bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-    return p == ((t >= 'A' && t <= 'Z') ? static_cast<char>(t - 'A' + 'a') : t);
-  });
-}
-
-bool hasWebScheme(std::string_view url) {
-  return startsIgnoringCase(url, "http://") || startsIgnoringCase(url, "https://");
-}
 
 void initialiseCurlOnce() {
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -90,7 +80,7 @@ struct WebClient::Worker {
     request->url_ = std::move(url);
     request->wantsTexture_ = wantsTexture;
     ++notDone;
-    if (!hasWebScheme(request->url_)) {
+    if (webSchemeLength(request->url_) == 0) {
       endWithoutTransfer(request, "unsupported address scheme");
     } else if (!multi) {
       endWithoutTransfer(request, "downloads are unavailable");

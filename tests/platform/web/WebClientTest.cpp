@@ -3,6 +3,7 @@
 #include "platform/web/LoopbackServer.h"
 #include "platform/web/WebClient.h"
 #include "WebTestSupport.h"
+#include "../image/PngBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +36,10 @@ Texture checkerboard(int width, int height) {
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xffffffffu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-// A valid PNG whose header then claims other dimensions, with its checksum fixed so only the size is wrong.
+// A header claiming a huge image over one tiny row of pixels: only the declared size is wrong.
 std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
-  std::vector<std::uint8_t> png = encodePng(checkerboard(2, 2)).value();
-  constexpr std::size_t kHeaderType = 12;  // after the signature and the chunk's length
-  const std::uint32_t fields[] = {width, height};
-  for (int f = 0; f < 2; ++f) {
-    for (int b = 0; b < 4; ++b) png[kHeaderType + 4 + f * 4 + b] = static_cast<std::uint8_t>(fields[f] >> (24 - 8 * b));
-  }
-  const std::uint32_t crc = crc32(png.data() + kHeaderType, 4 + 13);
-  for (int b = 0; b < 4; ++b) png[kHeaderType + 17 + b] = static_cast<std::uint8_t>(crc >> (24 - 8 * b));
-  return asText(png);
+  using namespace testing_png;
+  return asText(PngBuilder().header(width, height, kRgba).imageData({0, 1, 2, 3, 4}).end());
 }
 
 class WebClientTest : public ::testing::Test {

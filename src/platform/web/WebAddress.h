@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace esc {
+
+// The length of the address's "http://" or "https://" (in any case), or 0 for any other scheme:
+// the only schemes the game fetches or opens.
+std::size_t webSchemeLength(std::string_view url);
+
+}  // namespace esc
