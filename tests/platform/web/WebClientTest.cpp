@@ -19,10 +19,12 @@ using web_test::TempDir;
 
 constexpr std::size_t kBodyCap = 64 * 1024;
 
+// Generous timeouts, so a loaded machine never turns a case into a timeout; the timeout has a
+// test of its own.
 WebLimits smallLimits() {
   WebLimits limits;
-  limits.connectTimeoutMs = 1000;
-  limits.totalTimeoutMs = 1000;
+  limits.connectTimeoutMs = 10'000;
+  limits.totalTimeoutMs = 10'000;
   limits.maxRedirects = 2;
   limits.maxBodyBytes = kBodyCap;
   return limits;
@@ -119,7 +121,6 @@ TEST_F(WebClientTest, EveryKindOfDownloadEndsAsExpectedWithinOneFrame) {
   ASSERT_NE(stopped, nullptr);
   const std::string stoppedUrl = stopped->baseUrl() + "/hello.txt";
   stopped->stop();
-  SilentListener silent;
   const std::string tooBig = "response body is over the 65536-byte limit";
   const std::string refused = "unsupported address scheme";
 
@@ -138,7 +139,6 @@ TEST_F(WebClientTest, EveryKindOfDownloadEndsAsExpectedWithinOneFrame) {
       {"redirect to ftp", hostile.url("/to-ftp"), WebResult::ConnectionError, 302, "", "Unsupported protocol"},
       {"declared body over the cap", hostile.url("/big"), WebResult::ConnectionError, 200, "", tooBig},
       {"endless chunked body", hostile.url("/endless"), WebResult::ConnectionError, 200, "", tooBig},
-      {"never answers", silent.url(), WebResult::ConnectionError, 0, "", "Timeout was reached"},
       {"file address", "file:///etc/passwd", WebResult::ConnectionError, 0, "", refused},
       {"ftp address", "ftp://127.0.0.1:" + std::to_string(hostile.port()) + "/", WebResult::ConnectionError, 0, "",
        refused},
@@ -241,6 +241,17 @@ TEST_F(WebClientTest, ABurstOfDownloadsFromTheLoopbackServerAllArrive) {
     EXPECT_EQ(request->result(), WebResult::Success) << request->error();
     EXPECT_EQ(request->text(), "hello");
   }
+}
+
+TEST_F(WebClientTest, AServerThatNeverAnswersEndsInTheTotalTimeout) {
+  SilentListener silent;
+  WebLimits limits = smallLimits();
+  limits.totalTimeoutMs = 300;
+  WebClient web(log, limits);
+  auto request = web.get(silent.url());
+  web.beginFrame(true);
+  EXPECT_EQ(request->result(), WebResult::ConnectionError);
+  EXPECT_EQ(request->error(), "Timeout was reached");
 }
 
 TEST_F(WebClientTest, PlainDownloadsOfImagesAreNotDecoded) {
