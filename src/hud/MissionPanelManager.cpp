@@ -166,8 +166,6 @@ void MissionPanelManager::Show() {
 void MissionPanelManager::Hide() {
   if (!gameObject().activeInHierarchy()) return;
   hidingMissionRoutine = startRoutine(HideMission());
-  std::erase_if(pendingHides_, [this](RoutineHandle h) { return !engine().scheduler().isRunning(h); });
-  if (hidingMissionRoutine.isSet()) pendingHides_.push_back(hidingMissionRoutine);
 }
 
 void MissionPanelManager::RemoveMission() {
@@ -181,9 +179,10 @@ void MissionPanelManager::createMission(std::string title, const std::vector<std
     log().error("Mission text is empty no mission is created!.");
     return;
   }
-  if (hidingMissionRoutine.isSet()) stopRoutine(hidingMissionRoutine);
-  for (RoutineHandle& pending : pendingHides_) stopRoutine(pending);
-  pendingHides_.clear();
+  // Every hide sequence still pending, not only the last one in hidingMissionRoutine, so that an
+  // older one cannot take down the new mission's rows. They are the panel's only routines.
+  stopAllRoutines();
+  hidingMissionRoutine = {};
   play("Show");
   LastMissionName = std::move(title);
   if (Transform* parent = tasksParent.get()) {

@@ -66,9 +66,6 @@ private:
   // The rows' records beside missionTasks, so that a row destroyed from outside still has its
   // record updated by ChangeTaskStatus.
   std::vector<std::shared_ptr<TaskData>> rowRecords_;
-  // Every hide sequence still pending, not only the last in hidingMissionRoutine, so that a new
-  // mission stops them all and an older one cannot take down its rows.
-  std::vector<RoutineHandle> pendingHides_;
 };
 
 }  // namespace esc

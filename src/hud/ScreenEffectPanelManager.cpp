@@ -2,10 +2,7 @@
 
 #include "hud/AnimationController.h"
 #include "platform/reflect/Declaration.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-
-#include <algorithm>
 
 namespace esc {
 
@@ -27,9 +24,10 @@ void ScreenEffectPanelManager::ShowHealEffect(float startingDelay, float display
   startEffect("Heal", startingDelay, displayTime);
 }
 
+// Ends every effect still running, also those still waiting to show; they are the panel's only
+// routines.
 void ScreenEffectPanelManager::HideEffect() {
-  for (RoutineHandle& running : runningEffects_) stopRoutine(running);
-  runningEffects_.clear();
+  stopAllRoutines();
   effectRoutine = {};
   effectShown_ = 0;
   play("Idle");
@@ -38,10 +36,7 @@ void ScreenEffectPanelManager::HideEffect() {
 // An effect already running is not stopped: a short one may end before a later one shows.
 void ScreenEffectPanelManager::startEffect(const char* look, float startingDelay, float displayTime) {
   if (!gameObject().activeInHierarchy()) return;
-  Scheduler& scheduler = engine().scheduler();
-  std::erase_if(runningEffects_, [&](RoutineHandle handle) { return !scheduler.isRunning(handle); });
   effectRoutine = startRoutine(ShowingEffect(look, startingDelay, displayTime, ++effectsStarted_));
-  runningEffects_.push_back(effectRoutine);
 }
 
 // A timed effect returns to "Idle" only while its own look is on screen, so that it never

@@ -3,8 +3,6 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
-#include <vector>
-
 namespace esc {
 
 template <class T>
@@ -32,8 +30,6 @@ private:
   Routine ShowingEffect(const char* look, float startingDelay, float displayTime, int effect);
   void play(const char* state);
 
-  // Every effect still running, so that a hide ends those still waiting to show as well.
-  std::vector<RoutineHandle> runningEffects_;
   int effectsStarted_ = 0;
   int effectShown_ = 0;  // the effect whose look is on screen; 0 for none
 };

@@ -40,6 +40,7 @@ TEST(ScenarioLineTest, AValueMaySpanLinesAndKeepsLaterLineNumbersRight) {
 TEST(ScenarioLineTest, UnclosedStringsAndValuesAreRefusedWithTheirLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"frames 1\nexpect text A \"open\n", "line 2: a string is not closed"},
+      {"expect text A \"a\\\nb\"\n", "line 1: a string is not closed"},
       {"set A B.c [1, 2\n", "line 1: a value is not closed"},
   };
   for (const auto& [text, error] : cases) {

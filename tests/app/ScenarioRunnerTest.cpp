@@ -79,6 +79,28 @@ TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
   EXPECT_EQ(totals.passed, 3);
 }
 
+TEST_F(ScenarioRunnerTest, AnExpectationOnWhatIsNotThereFailsAndTheRunGoesOn) {
+  write("labels.json", labelScene);
+  const auto scenario = write("missing.scenario",
+                              "scene labels.json\n"
+                              "load Labels\n"
+                              "expect text Canvas/Coins \"0\"\n"
+                              "expect field Canvas/Lives Slider.value 1\n"
+                              "expect field Canvas/Lives TextLabel.txet \"3\"\n"
+                              "expect text Canvas/Lives \"3\"\n");
+  const ScenarioTotals totals = run(scenario);
+  EXPECT_EQ(totals.error, "");
+  EXPECT_EQ(totals.passed, 1);
+  EXPECT_EQ(totals.failed, 3);
+  const std::string report = out.str();
+  EXPECT_NE(report.find("missing.scenario:3: expect text Canvas/Coins \"0\"\n  expected: \"0\"\n"
+                        "  found:    no object at \"Canvas/Coins\""),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("found:    \"Canvas/Lives\" has no Slider"), std::string::npos) << report;
+  EXPECT_NE(report.find("found:    TextLabel has no field \"txet\""), std::string::npos) << report;
+}
+
 TEST_F(ScenarioRunnerTest, MisusedCommandsStopTheRunWithTheirLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"frobnicate 3\n", ":1: unknown command \"frobnicate\""},

@@ -94,7 +94,7 @@ void ScenarioRunner::expectField(const ScenarioLine& line) {
   const auto [typeName, fieldName] = member(line, 3);
   Component& on = component(line, target, typeName);
   const FieldInfo* field = on.type().field(fieldName);
-  if (!field) stop(line, typeName + " has no field \"" + fieldName + "\"");
+  if (!field) throw Missing{typeName + " has no field \"" + fieldName + "\""};
   const Json expected = value(line, 4);
   EngineContext context(*engine_);
   expectation(line, field->equals(on, expected, context), formatJson(expected), formatJson(field->get(on)));

@@ -11,7 +11,8 @@ bool readString(const std::string& text, std::size_t& i, Token& token) {
   const std::size_t start = i++;
   while (i < text.size() && text[i] != '\n') {
     const char c = text[i];
-    if (c == '\\' && i + 1 < text.size()) {
+    // A backslash never escapes the line break: an unclosed string stays on its own line.
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
       token.text += text[i + 1];
       i += 2;
       continue;

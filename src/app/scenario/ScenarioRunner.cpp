@@ -85,7 +85,11 @@ void ScenarioRunner::execute(const ScenarioLine& written) {
   const std::string& name = line.tokens[0].text;
   auto it = commands().find(name);
   if (it == commands().end()) stop(line, "unknown command \"" + name + "\"");
-  (this->*(it->second))(line);
+  try {
+    (this->*(it->second))(line);
+  } catch (const Missing& missing) {
+    stop(line, missing.message);
+  }
 }
 
 void ScenarioRunner::runFrames(int count) {
@@ -149,7 +153,7 @@ bool ScenarioRunner::flag(const ScenarioLine& line, std::size_t index) const {
 GameObject& ScenarioRunner::object(const ScenarioLine& line, std::size_t index) const {
   const std::string& path = token(line, index).text;
   GameObject* found = engine_->find(path);
-  if (!found) stop(line, "no object at \"" + path + "\"");
+  if (!found) throw Missing{"no object at \"" + path + "\""};
   return *found;
 }
 
@@ -157,7 +161,7 @@ Component& ScenarioRunner::component(const ScenarioLine& line, GameObject& on, c
   const TypeInfo* type = TypeRegistry::global().find(typeName);
   if (!type || !type->isComponent) stop(line, "unknown component type \"" + typeName + "\"");
   Component* found = on.getComponent(*type);
-  if (!found) stop(line, "\"" + on.path() + "\" has no " + typeName);
+  if (!found) throw Missing{"\"" + on.path() + "\" has no " + typeName};
   return *found;
 }
 
@@ -340,7 +344,14 @@ void ScenarioRunner::expectCommand(const ScenarioLine& line) {
   const std::string& what = token(line, 1).text;
   auto it = expectations().find(what);
   if (it == expectations().end()) stop(line, "unknown expectation \"" + what + "\"");
-  (this->*(it->second))(line);
+  try {
+    (this->*(it->second))(line);
+  } catch (const Missing& missing) {
+    // Every expectation that can miss names its PATH third: what it expects follows.
+    std::string expected;
+    for (std::size_t i = 3; i < line.tokens.size(); ++i) expected += (i > 3 ? " " : "") + line.tokens[i].raw;
+    expectation(line, false, expected, missing.message);
+  }
 }
 
 }  // namespace esc

@@ -38,6 +38,11 @@ private:
   struct Stop {
     std::string message;
   };
+  // An object, component or field that a line names is not there: an expectation fails on it,
+  // any other command stops.
+  struct Missing {
+    std::string message;
+  };
   using Handler = void (ScenarioRunner::*)(const ScenarioLine&);
 
   void execute(const ScenarioLine& line);

@@ -310,14 +310,11 @@ void PhysicsWorld::Impl::integrate(Body& body, const glm::vec3& gravity, float d
   const Transform& transform = rigidbody.transform();
   if (rigidbody.isKinematic) {
     // Kinematic bodies ignore forces; they push others at the speed their transform moved.
-    const glm::vec3 position = transform.position();
-    const glm::quat rotation = transform.rotation();
-    glm::quat turn = rotation * glm::inverse(body.lastRotation);
-    if (turn.w < 0) turn = -turn;  // the short way round
-    b.setLinearVelocity(toBullet((position - body.lastPosition) / dt));
-    b.setAngularVelocity(toBullet(glm::axis(turn) * (glm::angle(turn) / dt)));
-    body.lastPosition = position;
-    body.lastRotation = rotation;
+    // Bullet derives that speed as the step begins, from the interpolation placement to the
+    // current one, and overwrites any velocity set on the body: so the last placement goes there.
+    b.setInterpolationWorldTransform(toBullet(body.lastPosition, body.lastRotation));
+    body.lastPosition = transform.position();
+    body.lastRotation = transform.rotation();
     return;
   }
   const float inverseMass = rigidbody.mass > 0 ? 1 / rigidbody.mass : 0;
@@ -344,6 +341,9 @@ void PhysicsWorld::Impl::writeBack(Body& body) {
   rigidbody.velocity = fromBullet(b.getLinearVelocity());
   rigidbody.angularVelocity =
       rigidbody.freezeRotation ? glm::vec3(0) : clampLength(fromBullet(b.getAngularVelocity()), rigidbody.maxAngularVelocity);
+  // A body made kinematic later starts from where it came to rest, not from where it joined.
+  body.lastPosition = transform.position();
+  body.lastRotation = transform.rotation();
 }
 
 // The pairs that touch now, from each trigger's overlaps where the bodies have come to rest.

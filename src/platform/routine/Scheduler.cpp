@@ -114,8 +114,9 @@ void Scheduler::resumeDue(bool endOfFramePass) {
     if (isRunning(handle) && isDue(slots_[handle.index], endOfFramePass)) resume(handle.index);
   }
   // A routine waiting for one that comes later in the order was passed over before that one
-  // ended: it resumes in this pass all the same.
-  while (seen != finished_) {
+  // ended: it resumes in this pass all the same. Such waits end only in the timed pass, as
+  // isDue has it, so that what else ends at the end of the frame never changes when they do.
+  while (!endOfFramePass && seen != finished_) {
     seen = finished_;
     for (std::size_t i = 0; i < count; ++i) {
       const RoutineHandle handle = order_[i];

@@ -121,11 +121,12 @@ void GameServicesClient::flushPending() {
     while (query.step()) queued.push_back({query.columnInt64(0), {std::string(query.columnText(1)), query.columnInt64(2)}});
   }
   for (const Queued& entry : queued) {
-    if (!definition(entry.submission.board)) {
+    if (definition(entry.submission.board)) {
+      record(entry.submission);
+    } else {
       log_.error("GameServicesClient: a queued score for \"" + entry.submission.board +
                  "\" is dropped: there is no such leaderboard any more");
     }
-    record(entry.submission);
     db().query("DELETE FROM leaderboard_queue WHERE id = ?1").bind(1, entry.id).run();
   }
 }

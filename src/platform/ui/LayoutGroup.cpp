@@ -8,44 +8,44 @@
 
 namespace esc {
 
+template <class Visit>
+void LayoutGroup::forEachArranged(Visit visit) const {
+  for (const Transform* child : transform().children()) {
+    const GameObject& object = child->gameObject();
+    if (!object.activeSelf()) continue;
+    if (auto* rect = object.getComponent<RectTransform>()) visit(*rect);
+  }
+}
+
 void LayoutGroup::awake() { RectTransform::on(gameObject()); }
 
 void LayoutGroup::layoutArrange() {
   float along = axis_ == Axis::Horizontal ? padding.left : padding.top;
-  for (RectTransform* child : arrangedChildren()) {
+  forEachArranged([&](RectTransform& child) {
     if (axis_ == Axis::Horizontal) {
-      child->anchoredPosition = {along, -padding.top};
-      along += child->width() + spacing;
+      child.anchoredPosition = {along, -padding.top};
+      along += child.width() + spacing;
     } else {
-      child->anchoredPosition = {padding.left, -along};
-      along += child->height() + spacing;
+      child.anchoredPosition = {padding.left, -along};
+      along += child.height() + spacing;
     }
-  }
+  });
 }
 
 glm::vec2 LayoutGroup::preferredSize() const {
-  const std::vector<RectTransform*> children = arrangedChildren();
   float along = 0;
   float across = 0;
-  for (const RectTransform* child : children) {
+  int count = 0;
+  forEachArranged([&](const RectTransform& child) {
     const bool horizontal = axis_ == Axis::Horizontal;
-    along += horizontal ? child->width() : child->height();
-    across = std::max(across, horizontal ? child->height() : child->width());
-  }
-  if (children.size() > 1) along += spacing * static_cast<float>(children.size() - 1);
+    along += horizontal ? child.width() : child.height();
+    across = std::max(across, horizontal ? child.height() : child.width());
+    ++count;
+  });
+  if (count > 1) along += spacing * static_cast<float>(count - 1);
   const float padX = padding.left + padding.right;
   const float padY = padding.top + padding.bottom;
   return axis_ == Axis::Horizontal ? glm::vec2{along + padX, across + padY} : glm::vec2{across + padX, along + padY};
-}
-
-std::vector<RectTransform*> LayoutGroup::arrangedChildren() const {
-  std::vector<RectTransform*> arranged;
-  for (const Transform* child : transform().children()) {
-    const GameObject& object = child->gameObject();
-    if (!object.activeSelf()) continue;
-    if (auto* rect = object.getComponent<RectTransform>()) arranged.push_back(rect);
-  }
-  return arranged;
 }
 
 }  // namespace esc

@@ -4,7 +4,6 @@
 #include "platform/ui/LayoutPadding.h"
 
 #include <glm/vec2.hpp>
-#include <vector>
 
 namespace esc {
 
@@ -41,7 +40,10 @@ protected:
   }
 
 private:
-  std::vector<RectTransform*> arrangedChildren() const;
+  // Calls `visit` with each active child's RectTransform, in order; runs every layout pass, so
+  // it builds no list.
+  template <class Visit>
+  void forEachArranged(Visit visit) const;
 
   Axis axis_;
 };

@@ -62,9 +62,9 @@ private:
 };
 
 // Downloads over HTTP(S) through libcurl on a worker thread. Only http and https addresses are
-// fetched, redirects only to http(s) and at most `maxRedirects`; TLS peers are verified; a body
-// past `maxBodyBytes` ends the download as a connection error. Results are handed over to the
-// main thread at the start of a frame.
+// fetched; redirects go only to http(s), from https only to https, and at most `maxRedirects`;
+// TLS peers are verified; a body past `maxBodyBytes` ends the download as a connection error.
+// Results are handed over to the main thread at the start of a frame.
 class WebClient {
 public:
   explicit WebClient(Log& log, WebLimits limits = {});

@@ -178,6 +178,38 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndIgnoresForces) {
   expectNear(platform.transform().position(), {3, 2, 0});
 }
 
+// A paddle moved 0.1 per step, 5 units a second, into a crate resting against it.
+TEST_F(RigidbodyTest, AMovingKinematicBodyPushesOthersAtItsOwnSpeed) {
+  GameObject& paddle = object("Paddle", {0, 0, 0});
+  box(paddle, {1, 1, 1});
+  paddle.addComponent<Rigidbody>().isKinematic = true;
+  GameObject& crate = object("Crate", {1, 0, 0});
+  box(crate, {1, 1, 1});
+  Rigidbody& body = drifting(crate);
+  for (int i = 1; i <= 10; ++i) {
+    paddle.transform().setPosition({0.1f * static_cast<float>(i), 0, 0});
+    steps(1);
+  }
+  EXPECT_NEAR(body.velocity.x, 5, 0.5f);
+  EXPECT_GE(crate.transform().position().x - paddle.transform().position().x, 0.99f);
+}
+
+// Its speed counts from where it last was, not from where it joined the world.
+TEST_F(RigidbodyTest, ABodyMadeKinematicWhereItRestsPushesNothing) {
+  GameObject& mover = object("Mover", {0, 0, 0});
+  box(mover, {1, 1, 1});
+  Rigidbody& moving = drifting(mover);
+  steps(1);
+  mover.transform().setPosition({10, 0, 0});
+  steps(3);
+  GameObject& crate = object("Crate", {11, 0, 0});
+  box(crate, {1, 1, 1});
+  Rigidbody& body = drifting(crate);
+  moving.isKinematic = true;
+  steps(1);
+  EXPECT_LT(glm::length(body.velocity), 0.1f);
+}
+
 TEST_F(RigidbodyTest, ADisabledRigidbodyLeavesItsCollidersStaticInTheWorld) {
   floor();
   GameObject& crate = object("Crate", {0, 5, 0});

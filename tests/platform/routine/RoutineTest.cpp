@@ -282,6 +282,25 @@ TEST_F(RoutineTest, AwaitingAStoppedRoutineResumes) {
   EXPECT_EQ(events, (Journal{"tick@0", "tick@1", "waiter:resumed@2"}));
 }
 
+TEST_F(RoutineTest, AwaitingAnEndedRoutineAfterTheTimedPassResumesNextFrameWhateverEndsAtTheEndOfTheFrame) {
+  for (const bool otherEnds : {false, true}) {
+    SCOPED_TRACE(otherEnds ? "another routine ends at the end of the frame" : "nothing else ends");
+    events.clear();
+    Engine fresh;
+    GameObject& owner = fresh.createObject("Owner");
+    Host& h = owner.addComponent<Host>();
+    h.journal = &events;
+    fresh.runFrame(0.1);
+    h.onLateUpdate = [&] {
+      h.startRoutine(once(h, Wait::routine({}), "waiter"));
+      if (otherEnds) h.startRoutine(once(h, Wait::endOfFrame(), "other"));
+    };
+    fresh.runFrame(0.1);
+    fresh.runFrame(0.1);
+    EXPECT_EQ(resumedAt("waiter"), 3u);
+  }
+}
+
 Routine starter(Host& host, WaitAwaiter wait) {
   co_await Wait::nextFrame();
   host.startRoutine(once(host, wait, "started"));
