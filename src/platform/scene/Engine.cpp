@@ -1,5 +1,7 @@
 #include "platform/scene/Engine.h"
 
+#include "platform/graphics/Presenter.h"
+#include "platform/graphics/SnapshotBuilder.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
@@ -117,6 +119,10 @@ void Engine::runFrame(double realDelta) {
   scheduler_.resumeEndOfFrame();
   destroyQueued();
   compactLists();
+  if (settings_.presenter) {
+    buildSnapshot(*this, snapshot_);
+    settings_.presenter->present(snapshot_);
+  }
   if (pendingLoad_) {
     const std::string error = applyPendingLoad();
     if (!error.empty()) log_.error(error);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/graphics/RenderSnapshot.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Scheduler.h"
@@ -36,6 +37,7 @@ class WebClient;
 class AdsService;
 class GameServicesClient;
 class RemoteConfigService;
+class Presenter;
 struct TypeInfo;
 
 struct EngineSettings {
@@ -48,6 +50,8 @@ struct EngineSettings {
   ServiceMode services = ServiceMode::Scripted;
   // Headless runs wait each frame for the downloads in flight, so results never depend on speed.
   bool waitForWeb = true;
+  // Gets each frame's snapshot of what to draw; none headless.
+  Presenter* presenter = nullptr;
 };
 
 // The engine: it owns every scene object, runs the frame, and hands out the platform services.
@@ -65,7 +69,8 @@ struct EngineSettings {
 //   7. layout: text sizes first, then layout groups
 //   8. routines waiting for the end of the frame
 //   9. objects destroyed during the frame go: onDisable, then onDestroy, children first
-//  10. a requested scene load is applied: the old scene's objects go (except those that
+//  10. presentation: the presenter, if any, gets the frame's snapshot of what to draw
+//  11. a requested scene load is applied: the old scene's objects go (except those that
 //      survive loads), the new scene's objects are created and enabled
 // Objects created during a frame are created and enabled at once, and start on the next frame.
 // Lists are never changed while they are walked: additions wait for the next walk, removals
@@ -217,6 +222,7 @@ private:
   bool listsHaveHoles_ = false;
   std::vector<ObjectId> destroyQueue_;
   std::vector<Delayed> delayed_;
+  RenderSnapshot snapshot_;  // kept so that its lists keep their capacity
 };
 
 template <class T>
