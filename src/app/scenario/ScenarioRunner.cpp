@@ -36,8 +36,9 @@ const std::map<std::string, ScenarioRunner::Handler, std::less<>>& ScenarioRunne
   return table;
 }
 
-ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder)
-    : out_(out), dataFolder_(std::move(dataFolder)) {}
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder,
+                               ScenarioDisplay display)
+    : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
 
 ScenarioRunner::~ScenarioRunner() = default;
 
@@ -61,6 +62,8 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   Statics::resetAll();
   EngineSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
+  settings.presenter = display_.presenter;
+  settings.screen = display_.screen;
   engine_ = makeGameEngine(settings);
   frameTime_ = 1.0 / 60;
   lastResult_.reset();

@@ -24,11 +24,17 @@ struct ScenarioTotals {
   std::string error;  // set when a file could not be read, parsed or loaded: the run stops
 };
 
+// What a scenario is shown on: nothing headless; a shot's presenter keeps the last frame.
+struct ScenarioDisplay {
+  Presenter* presenter = nullptr;
+  Screen screen;  // the screen's size when each file starts
+};
+
 // Runs scenario files headless: each from a fresh state of the whole process, line by line,
 // printing every failed expectation to `out`.
 class ScenarioRunner {
 public:
-  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder);
+  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder, ScenarioDisplay display = {});
   ~ScenarioRunner();
 
   // Adds this file's counts to `totals`; sets totals.error and returns false when it had to stop.
@@ -136,6 +142,7 @@ private:
 
   std::ostream& out_;
   std::optional<std::filesystem::path> dataFolder_;
+  ScenarioDisplay display_;
   std::filesystem::path file_;
   std::unique_ptr<Engine> engine_;
   double frameTime_ = 1.0 / 60;

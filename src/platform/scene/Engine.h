@@ -52,6 +52,8 @@ struct EngineSettings {
   bool waitForWeb = true;
   // Gets each frame's snapshot of what to draw; none headless.
   Presenter* presenter = nullptr;
+  // The screen's size when the engine starts.
+  Screen screen;
 };
 
 // The engine: it owns every scene object, runs the frame, and hands out the platform services.
@@ -196,7 +198,7 @@ private:
   FrameClock clock_;
   Log log_;
   Input input_;
-  Screen screen_;
+  Screen screen_{settings_.screen};
   UrlOpener urls_{log_, settings_.desktop};
   std::unique_ptr<DataFolder> dataFolder_;
   std::unique_ptr<SaveStore> saves_;
