@@ -190,7 +190,9 @@ TEST_P(ReferencePictureTest, MatchesTheCommittedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ReferencePictureTest,
-                         ::testing::Values(ReferenceCase{"Shapes.scenario", "shapes.png", {480, 270}}),
+                         ::testing::Values(ReferenceCase{"Shapes.scenario", "shapes.png", {480, 270}},
+                                           ReferenceCase{"Menu.scenario", "menu.png", {480, 270}},
+                                           ReferenceCase{"Level.scenario", "level.png", {480, 270}}),
                          [](const auto& param) {
                            return std::filesystem::path(param.param.reference).stem().string();
                          });
