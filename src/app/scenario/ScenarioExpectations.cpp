@@ -251,11 +251,19 @@ void ScenarioRunner::expectScene(const ScenarioLine& line) {
   expectation(line, found == expected, quoted(expected), quoted(found));
 }
 
+// `expect url "URL"`: the last address opened; `expect url refused "URL"`: the last request,
+// refused. Either way a refusal since the last opened address is shown, so that it is seen.
 void ScenarioRunner::expectUrl(const ScenarioLine& line) {
-  expectCount(line, 3);
-  const std::string& expected = token(line, 2).text;
-  const std::string& found = engine_->urls().lastOpened();
-  expectation(line, found == expected, quoted(expected), found.empty() ? "none opened" : quoted(found));
+  const bool refused = line.tokens.size() == 4 && token(line, 2).text == "refused";
+  expectCount(line, refused ? 4 : 3);
+  const std::string& expected = token(line, refused ? 3 : 2).text;
+  const UrlOpener& urls = engine_->urls();
+  const UrlRequest* last = urls.requests().empty() ? nullptr : &urls.requests().back();
+  const bool lastRefused = last && last->outcome == UrlOutcome::Refused;
+  std::string found = urls.lastOpened().empty() ? "none opened" : quoted(urls.lastOpened());
+  if (lastRefused) found += ", then " + quoted(last->url) + " was refused";
+  const bool passes = refused ? lastRefused && last->url == expected : urls.lastOpened() == expected;
+  expectation(line, passes, refused ? quoted(expected) + " refused" : quoted(expected), found);
 }
 
 void ScenarioRunner::expectPosition(const ScenarioLine& line) {
