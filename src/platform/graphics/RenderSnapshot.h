@@ -12,8 +12,8 @@ namespace esc {
 // What the main camera sees and how the sky and the air look.
 struct ViewSnapshot {
   bool present = false;  // false: no main camera, only the background is drawn
-  glm::mat4 view{1};       // world to view space (OpenGL's: x right, y up, looking down -z)
-  glm::mat4 projection{1};  // view space to clip space
+  glm::mat4 view{1};        // world to view space: x right, y up, z the depth ahead
+  glm::mat4 projection{1};  // view space to clip space, the camera's own projection
   glm::vec3 position{0};
   Color background = Color::black();
   bool skyGradient = false;

@@ -3,7 +3,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/graphics/ViewMatrices.h"
 #include "platform/kit/PostEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
@@ -36,12 +35,10 @@ void collect(const GameObject& object, const glm::mat4& parentWorld, RenderSnaps
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {
   ViewSnapshot view;
-  const Transform& placement = camera.transform();
   view.present = true;
-  view.position = placement.position();
-  view.view = viewFromWorld(view.position, placement.rotation());
-  const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1;
-  view.projection = perspectiveProjection(camera.fieldOfView, aspect, camera.nearClip, camera.farClip);
+  view.position = camera.transform().position();
+  view.view = camera.viewMatrix();
+  view.projection = camera.projectionMatrix(screen);
   view.background = camera.backgroundColor;
   view.skyGradient = camera.skyGradient;
   view.skyTop = camera.skyTopColor;

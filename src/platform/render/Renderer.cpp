@@ -177,7 +177,7 @@ void Renderer::drawScene(const RenderSnapshot& snapshot, const ShadowView& shado
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
-  // The scene's axes are mirrored against OpenGL's (z runs forward), which turns the winding.
+  // The camera's projection is left-handed (z runs ahead), which mirrors the winding on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glUseProgram(litProgram_.id());

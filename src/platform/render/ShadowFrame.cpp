@@ -14,7 +14,7 @@ constexpr float depth = 240;    // the box's length along the sun
 }  // namespace
 
 glm::mat4 shadowFrame(const ViewSnapshot& view, glm::vec3 sunDirection, int mapSize) {
-  const glm::vec3 forward = -glm::vec3(glm::inverse(view.view)[2]);
+  const glm::vec3 forward = glm::vec3(glm::inverse(view.view)[2]);
   const glm::vec3 flatForward = glm::length(glm::vec3(forward.x, 0, forward.z)) > 1e-3f
                                     ? glm::normalize(glm::vec3(forward.x, 0, forward.z))
                                     : glm::vec3(0, 0, 1);
