@@ -1,6 +1,8 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CrossHairManager.h"
+#include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
@@ -16,6 +18,8 @@ namespace esc {
 
 void registerHudTypes() {
   typeInfo<AnimationController>();
+  typeInfo<CrossHairManager>();
+  typeInfo<CrosshairGraphics>();
   typeInfo<HealthBarManager>();
   typeInfo<MissionPanelManager>();
   typeInfo<MissionTask>();

@@ -1,5 +1,6 @@
 #include "hud/TrelvoHudManager.h"
 
+#include "hud/CrossHairManager.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/PanelForwarding.h"
@@ -35,6 +36,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
       .field("healthBarManager", &H::healthBarManager)
+      .field("crossHairManager", &H::crossHairManager)
       .field("screenEffectPanel", &H::screenEffectPanel)
       .field("fadeToColorPanel", &H::fadeToColorPanel)
       .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
@@ -59,6 +61,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareMissionOperations(d);
   declareNotificationOperations(d);
   declareHealthOperations(d);
+  declareCrosshairOperations(d);
 }
 
 void TrelvoHudManager::awake() {
@@ -81,7 +84,7 @@ void TrelvoHudManager::awake() {
   // inputTooltipManager
   deactivatePanel(pickupNotificationManager);
   deactivatePanel(healthBarManager);
-  // crossHairManager
+  deactivatePanel(crossHairManager);
   deactivatePanel(screenEffectPanel);
   // Then the compass panel's active state becomes _defaultState_compassPanel. The waypoint
   // panel and the fade layer keep their editor state.

@@ -17,6 +17,8 @@ namespace esc {
 template <class T>
 class Declaration;
 class CanvasGroup;
+class CrossHairManager;
+class CrosshairGraphics;
 class HealthBarManager;
 class MissionPanelManager;
 class PickupNotificationManager;
@@ -127,6 +129,18 @@ public:
   void ShowDamageEffect(float startingDelay, float displayTime = hudDefault::effectDisplaySeconds);
   void HideDamageHealEffect();
 
+  // ---- crosshair (TrelvoHudCrosshair.cpp)
+  void CreateCrossHair(int CrossHairTypeFromAvaliable);
+  void CreateCrossHair(Ref<CrosshairGraphics> crossHairTemplate);
+  void SetCrossHairColor(Color newColor);
+  void SetCrossHairHitColor(Color newColor);
+  void SetCrossHairColors(Color newColor, Color newHitColor);
+  void ShowCrossHair();
+  void ShootEffectCrossHair();
+  void HighlightEffectCrossHair();
+  void IdleEffectCrossHair();
+  void HitEfectCrossHair();
+
   void awake() override;
   void onDestroy() override;
 
@@ -137,6 +151,7 @@ public:
   Ref<SecondaryNotificationManager> secondaryNotificationManager;
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
+  Ref<CrossHairManager> crossHairManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
   bool _defaultState_compassPanel = false;
@@ -149,6 +164,7 @@ private:
   static void declareMissionOperations(Declaration<TrelvoHudManager>& d);
   static void declareNotificationOperations(Declaration<TrelvoHudManager>& d);
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
+  static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);
