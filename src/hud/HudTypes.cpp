@@ -11,6 +11,7 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
 
@@ -28,6 +29,7 @@ void registerHudTypes() {
   typeInfo<PrimaryNotificationPanel>();
   typeInfo<ScreenEffectPanelManager>();
   typeInfo<SecondaryNotificationManager>();
+  typeInfo<SkillPanelManager>();
   typeInfo<TrelvoHudManager>();
 }
 

@@ -8,6 +8,7 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -32,6 +33,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   using H = TrelvoHudManager;
   d.readOnly("Instance", [](const H&) { return Ref<H>(instance()); })
       .field("missionPanelManager", &H::missionPanelManager)
+      .field("skillPanelManager", &H::skillPanelManager)
       .field("primaryNotificationPanel", &H::primaryNotificationPanel)
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
@@ -61,6 +63,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareMissionOperations(d);
   declareNotificationOperations(d);
   declareHealthOperations(d);
+  declareSkillOperations(d);
   declareCrosshairOperations(d);
 }
 
@@ -77,7 +80,7 @@ void TrelvoHudManager::awake() {
   // In this order; panels below the HUD root go off before they ever run. The panels still
   // to be built take the places named in the comments.
   deactivatePanel(missionPanelManager);
-  // skillPanelManager
+  deactivatePanel(skillPanelManager);
   deactivatePanel(primaryNotificationPanel);
   deactivatePanel(secondaryNotificationManager);
   // inputIconManager
