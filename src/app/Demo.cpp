@@ -71,14 +71,13 @@ private:
 
   bool call(const std::string& path, const std::string& typeName, const std::string& op, std::vector<Json> args = {}) {
     Component* target = component(path, typeName);
-    std::string error;
-    const OpInfo* chosen = target ? target->type().chooseOp(op, args, error) : nullptr;
+    Result<const OpInfo*> chosen = target ? target->type().chooseOp(op, args) : Error{"(no such component)"};
     if (!chosen) {
-      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\" " << error << "\n";
+      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\" " << chosen.error() << "\n";
       return false;
     }
     EngineContext context(engine_);
-    return chosen->invoke(target, args, context).ok;
+    return (*chosen)->invoke(target, args, context).ok;
   }
 
   bool click(const std::string& path) { return call(path, "Button", "Click"); }
@@ -162,8 +161,8 @@ private:
 
 bool DemoPlayer::openMenu() {
   if (!engine_.loadScene("MainMenu")) return false;
-  if (std::string error = engine_.applyPendingLoad(); !error.empty()) {
-    out_ << "demo: " << error << "\n";
+  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
+    out_ << "demo: " << loaded.error() << "\n";
     return false;
   }
   frames(1);

@@ -12,15 +12,11 @@
 namespace esc {
 
 void registerAllTypes() {
-  static const bool registered = [] {
-    registerPlatformTypes();
-    registerLevelTypes();
-    registerGameTypes();
-    registerHudTypes();
-    registerServicesTypes();
-    return true;
-  }();
-  (void)registered;
+  registerPlatformTypes();
+  registerLevelTypes();
+  registerGameTypes();
+  registerHudTypes();
+  registerServicesTypes();
 }
 
 std::filesystem::path shippedScenesFolder() {
@@ -34,7 +30,7 @@ std::unique_ptr<Engine> makeGameEngine(EngineSettings settings) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;
-    if (std::string error = engine->sceneFiles().add(entry.path()); !error.empty()) engine->log().error(error);
+    if (Result<SceneFile*> added = engine->sceneFiles().add(entry.path()); !added) engine->log().error(added.error());
   }
   applyGameSettings(*engine, loadGameSettings(shippedSettingsFile(), engine->log()));
   return engine;

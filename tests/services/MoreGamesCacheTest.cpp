@@ -29,7 +29,7 @@ protected:
     settings.dataFolder = data;
     engine = makeGameEngine(settings);
     engine->loadScene("MainMenu");
-    engine->applyPendingLoad();
+    EXPECT_TRUE(engine->applyPendingLoad().ok());
     engine->runFrame(1.0 / 60);
     list = engine->findObjectOfType<MyMoreGamesManger>();
   }

@@ -212,7 +212,7 @@ void ScenarioRunner::expectOneShot(const ScenarioLine& line) {
   auto& source = static_cast<AudioSource&>(component(line, object(line, 2), "AudioSource"));
   EngineContext context(*engine_);
   AudioClip clip;
-  if (std::string error = Codec<AudioClip>::read(value(line, 3), clip, context); !error.empty() || !clip) {
+  if (!Codec<AudioClip>::read(value(line, 3), clip, context) || !clip) {
     stop(line, "expected \"clip:Name\"");
   }
   const int expected = integer(line, 4);

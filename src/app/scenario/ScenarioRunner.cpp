@@ -184,9 +184,9 @@ std::size_t ScenarioRunner::expectCount(const ScenarioLine& line, std::size_t co
 void ScenarioRunner::sceneCommand(const ScenarioLine& line) {
   expectCount(line, 2);
   const std::filesystem::path path = file_.parent_path() / token(line, 1).text;
-  SceneFile* registered = nullptr;
-  if (std::string error = engine_->sceneFiles().add(path, &registered); !error.empty()) stop(line, error);
-  if (std::string error = checkScene(*engine_, *registered); !error.empty()) stop(line, error);
+  Result<SceneFile*> registered = engine_->sceneFiles().add(path);
+  if (!registered) stop(line, registered.error());
+  if (Status checked = checkScene(*engine_, **registered); !checked) stop(line, checked.error());
 }
 
 void ScenarioRunner::loadCommand(const ScenarioLine& line) {
@@ -194,7 +194,7 @@ void ScenarioRunner::loadCommand(const ScenarioLine& line) {
   const std::string& name = token(line, 1).text;
   if (!engine_->sceneFiles().find(name)) stop(line, "no scene \"" + name + "\" is registered");
   engine_->loadScene(name);
-  if (std::string error = engine_->applyPendingLoad(); !error.empty()) stop(line, error);
+  if (Status loaded = engine_->applyPendingLoad(); !loaded) stop(line, loaded.error());
   runFrames(1);
 }
 
@@ -278,9 +278,9 @@ void ScenarioRunner::callCommand(const ScenarioLine& line) {
 
   std::vector<Json> args;
   for (std::size_t i = memberIndex + 1; i < line.tokens.size(); ++i) args.push_back(value(line, i));
-  std::string error;
-  const OpInfo* op = type.chooseOp(opName, args, error);
-  if (!op) stop(line, error);
+  Result<const OpInfo*> chosen = type.chooseOp(opName, args);
+  if (!chosen) stop(line, chosen.error());
+  const OpInfo* op = *chosen;
   if (!onObject && !op->isStatic) stop(line, typeName + "." + opName + " is not static: name the object it is called on");
   EngineContext context(*engine_);
   const OpResult result = op->invoke(target, args, context);
@@ -299,7 +299,7 @@ void ScenarioRunner::setCommand(const ScenarioLine& line) {
   if (!field) stop(line, typeName + " has no field \"" + fieldName + "\"");
   if (!field->set) stop(line, typeName + "." + fieldName + " is read only");
   EngineContext context(*engine_);
-  if (std::string error = field->set(on, value(line, 3), context); !error.empty()) stop(line, typeName + "." + fieldName + ": " + error);
+  if (Status status = field->set(on, value(line, 3), context); !status) stop(line, typeName + "." + fieldName + ": " + status.error());
 }
 
 void ScenarioRunner::activateCommand(const ScenarioLine& line) {

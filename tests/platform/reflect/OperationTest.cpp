@@ -56,11 +56,10 @@ protected:
   OpResult call(std::string_view op, const char* args, Component* self = nullptr, const TypeInfo& type = typeInfo<Calc>()) {
     const Json parsed = Json::parse(args);
     const std::vector<Json> list(parsed.begin(), parsed.end());
-    std::string error;
-    const OpInfo* chosen = type.chooseOp(op, list, error);
-    if (!chosen) return OpResult{false, false, {}, error};
+    const Result<const OpInfo*> chosen = type.chooseOp(op, list);
+    if (!chosen) return OpResult{false, false, {}, chosen.error()};
     EngineContext context(engine);
-    return chosen->invoke(self ? self : &calc, list, context);
+    return (*chosen)->invoke(self ? self : &calc, list, context);
   }
 
   Engine engine;
@@ -168,6 +167,7 @@ TEST_F(OperationTest, StaticOperationsNeedNoComponent) {
   const std::vector<Json> args = {2, 3};
   EXPECT_EQ(sum->invoke(nullptr, args, context).value, Json(5));
 
+  registerType<MathOps>();
   const TypeInfo& math = typeInfo<MathOps>();
   EXPECT_FALSE(math.isComponent);
   EXPECT_EQ(TypeRegistry::global().find("ReflectMathOps"), &math);
