@@ -77,7 +77,7 @@ private:
       return false;
     }
     EngineContext context(engine_);
-    return (*chosen)->invoke(target, args, context).ok;
+    return (*chosen)->invoke(target, args, context).ok();
   }
 
   bool click(const std::string& path) { return call(path, "Button", "Click"); }
@@ -418,12 +418,12 @@ bool DemoPlayer::run() {
 
 int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
-  std::string error;
-  std::unique_ptr<DemoWebsite> website = DemoWebsite::start(&error);
-  if (!website) {
-    out << "demo: " << error << "\n";
+  Result<std::unique_ptr<DemoWebsite>> started = DemoWebsite::start();
+  if (!started) {
+    out << "demo: " << started.error() << "\n";
     return 1;
   }
+  std::unique_ptr<DemoWebsite> website = std::move(*started);
   EngineSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;

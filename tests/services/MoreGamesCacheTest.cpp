@@ -24,7 +24,7 @@ protected:
   MoreGamesCacheTest() {
     Statics::resetAll();
     data = makeTemporaryFolder("escapade-more-games-");
-    server = LoopbackServer::serve(std::filesystem::path(ESCAPADE_TEST_DATA) / "scenarios/services/icons");
+    server = LoopbackServer::serve(std::filesystem::path(ESCAPADE_TEST_DATA) / "scenarios/services/icons").valueOr(nullptr);
     EngineSettings settings;
     settings.dataFolder = data;
     engine = makeGameEngine(settings);

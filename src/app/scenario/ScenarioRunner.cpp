@@ -51,11 +51,12 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(buffer.str(), lines); !error.empty()) {
-    totals.error = file.string() + ": " + error;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(buffer.str());
+  if (!parsed) {
+    totals.error = file.string() + ": " + parsed.error();
     return false;
   }
+  const std::vector<ScenarioLine>& lines = *parsed;
 
   // A fresh process state for every file.
   Statics::resetAll();
@@ -284,10 +285,10 @@ void ScenarioRunner::callCommand(const ScenarioLine& line) {
   if (!onObject && !op->isStatic) stop(line, typeName + "." + opName + " is not static: name the object it is called on");
   EngineContext context(*engine_);
   const OpResult result = op->invoke(target, args, context);
-  if (!result.ok) stop(line, typeName + "." + opName + ": " + result.error);
-  lastResult_ = result.hasValue ? std::optional<Json>(result.value) : std::nullopt;
-  if (result.hasValue) out_ << file_.string() << ":" << line.number << ": " << typeName << "." << opName << " returned "
-                            << formatJson(result.value) << "\n";
+  if (!result) stop(line, typeName + "." + opName + ": " + result.error());
+  lastResult_ = *result;
+  if (lastResult_) out_ << file_.string() << ":" << line.number << ": " << typeName << "." << opName << " returned "
+                        << formatJson(*lastResult_) << "\n";
 }
 
 void ScenarioRunner::setCommand(const ScenarioLine& line) {

@@ -32,13 +32,12 @@ ScenarioLine ScenarioRunner::withAddresses(const ScenarioLine& line) const {
        at = source.find(placeholder, at + httpAddress_.size())) {
     source.replace(at, placeholder.size(), httpAddress_);
   }
-  std::vector<ScenarioLine> parsed;
-  if (std::string error = parseScenario(source, parsed); !error.empty() || parsed.size() != 1) {
-    stop(line, "the line does not read with ${HTTP} replaced: " + error);
-  }
-  parsed[0].number = line.number;
-  parsed[0].source = line.source;
-  return parsed[0];
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(source);
+  if (!parsed || parsed->size() != 1) stop(line, "the line does not read with ${HTTP} replaced: " + parsed.error());
+  ScenarioLine replaced = std::move((*parsed)[0]);
+  replaced.number = line.number;
+  replaced.source = line.source;
+  return replaced;
 }
 
 void ScenarioRunner::adsCommand(const ScenarioLine& line) {
@@ -109,9 +108,9 @@ void ScenarioRunner::httpCommand(const ScenarioLine& line) {
   if (action == "serve") {
     expectCount(line, 3);
     if (http_) stop(line, "a loopback server already serves; http close it first");
-    std::string error;
-    http_ = LoopbackServer::serve(file_.parent_path() / token(line, 2).text, &error);
-    if (!http_) stop(line, error);
+    Result<std::unique_ptr<LoopbackServer>> served = LoopbackServer::serve(file_.parent_path() / token(line, 2).text);
+    if (!served) stop(line, served.error());
+    http_ = std::move(*served);
     httpAddress_ = http_->baseUrl();
   } else if (action == "close") {
     expectCount(line, 2);
@@ -204,11 +203,11 @@ void ScenarioRunner::expectFile(const ScenarioLine& line) {
     return;
   }
   const DecodedImage image = decodePng(*bytes);
-  if (!image.texture) {
-    expectation(line, false, expected, "not a PNG image (" + image.error + ")");
+  if (!image) {
+    expectation(line, false, expected, "not a PNG image (" + image.error() + ")");
     return;
   }
-  const std::string found = "a PNG image of " + describeSize(image.texture->width, image.texture->height);
+  const std::string found = "a PNG image of " + describeSize((*image)->width, (*image)->height);
   expectation(line, found == expected, expected, found);
 }
 

@@ -58,11 +58,7 @@ OpResult callWith(Fn fn, Self* self, std::span<const Json> args, ResolveContext&
   };
   (convert(I, std::get<I>(values)), ...);
   (void)convert;
-  OpResult result;
-  if (!converted) {
-    result.error = converted.error();
-    return result;
-  }
+  if (!converted) return Error{converted.error()};
   auto invoke = [&] {
     if constexpr (std::is_member_function_pointer_v<Fn>) {
       return std::invoke(fn, *self, std::get<I>(values)...);
@@ -73,12 +69,10 @@ OpResult callWith(Fn fn, Self* self, std::span<const Json> args, ResolveContext&
   using R = typename Traits::Result;
   if constexpr (std::is_void_v<R>) {
     invoke();
+    return std::optional<Json>();
   } else {
-    result.value = Codec<std::decay_t<R>>::write(invoke());
-    result.hasValue = true;
+    return std::optional<Json>(Codec<std::decay_t<R>>::write(invoke()));
   }
-  result.ok = true;
-  return result;
 }
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,12 +34,8 @@ struct FieldInfo {
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
 };
 
-struct OpResult {
-  bool ok = false;
-  bool hasValue = false;
-  Json value;
-  std::string error;
-};
+// What a call of an operation gives back: its value (none from a void operation), or why it failed.
+using OpResult = Result<std::optional<Json>>;
 
 // One public operation, callable by name from scene events, buttons, delayed calls and scenarios.
 struct OpInfo {

@@ -182,7 +182,7 @@ void Engine::runDelayed() {
     auto* component = static_cast<Component*>(object);
     if (Result<const OpInfo*> op = component->type().chooseOp(operation, {})) {
       EngineContext context(*this);
-      (*op)->invoke(component, {}, context);
+      if (const OpResult result = (*op)->invoke(component, {}, context); !result) log_.error(result.error());
     } else {
       log_.error(op.error());
     }

@@ -70,8 +70,8 @@ void SceneEvent::invoke(Engine& engine) const {
       continue;
     }
     Result<const OpInfo*> op = type->chooseOp(call.op, call.args);
-    OpResult result = op ? (*op)->invoke(component, call.args, context) : OpResult{};
-    if (!op || !result.ok) engine.log().error("scene event " + call.component + "." + call.op + ": " + (op ? result.error : op.error()));
+    const OpResult result = op ? (*op)->invoke(component, call.args, context) : OpResult(Error{op.error()});
+    if (!result) engine.log().error("scene event " + call.component + "." + call.op + ": " + result.error());
   }
 }
 

@@ -16,7 +16,7 @@ protected:
     const Result<const OpInfo*> chosen = source.type().chooseOp(op, args);
     ASSERT_TRUE(chosen.ok()) << chosen.error();
     const OpResult result = (*chosen)->invoke(&source, args, context);
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
   }
 
   std::string set(std::string_view field, const Json& value) {

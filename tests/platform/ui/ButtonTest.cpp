@@ -50,7 +50,7 @@ TEST_F(ButtonTest, ClickIsAnOperationByName) {
   const Result<const OpInfo*> click = typeInfo<Button>().chooseOp("Click", {});
   ASSERT_TRUE(click.ok()) << click.error();
   EngineContext context(engine);
-  EXPECT_TRUE((*click)->invoke(button, {}, context).ok);
+  EXPECT_TRUE((*click)->invoke(button, {}, context).ok());
   EXPECT_EQ(counter->presses, 1);
 }
 
