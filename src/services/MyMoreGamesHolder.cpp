@@ -34,7 +34,7 @@ void MyMoreGamesHolder::declare(Declaration<MyMoreGamesHolder>& d) {
 void MyMoreGamesHolder::start() { startRoutine(StartSequence()); }
 
 void MyMoreGamesHolder::FetchConfigs() {
-  engine().remoteConfig().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
+  engine().service<RemoteConfigService>().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
   listenForConfigs();
 }
 
@@ -46,13 +46,13 @@ Routine MyMoreGamesHolder::StartSequence() {
     co_return;
   }
   // The fetch is requested before the handler is registered; the service announces it later.
-  engine().remoteConfig().fetchConfigs(UserAttributes{startScore}, AppAttributes{});
+  engine().service<RemoteConfigService>().fetchConfigs(UserAttributes{startScore}, AppAttributes{});
   listenForConfigs();
   log().info("Called");
 }
 
 Routine MyMoreGamesHolder::InitializeRemoteConfigAsync(std::optional<std::string>& failure) {
-  RemoteConfigService& config = engine().remoteConfig();
+  RemoteConfigService& config = engine().service<RemoteConfigService>();
   const std::shared_ptr<const AsyncOperation> initialisation = config.initialize();
   while (!initialisation->done()) co_await Wait::nextFrame();
   if (initialisation->failed()) {
@@ -69,7 +69,7 @@ void MyMoreGamesHolder::listenForConfigs() {
   auto handler = [holder = Ref<MyMoreGamesHolder>(this)](const ConfigResponse& response) {
     if (MyMoreGamesHolder* alive = holder.get()) alive->RemoteConfigLoaded(response);
   };
-  engine().remoteConfig().addFetchCompletedHandler(*this, std::move(handler));
+  engine().service<RemoteConfigService>().addFetchCompletedHandler(*this, std::move(handler));
 }
 
 // Only a configuration fresh from the server is applied.
@@ -83,7 +83,7 @@ void MyMoreGamesHolder::RemoteConfigLoaded(const ConfigResponse& configResponse)
       return;
     case ConfigOrigin::Remote: {
       log().info("new ser");
-      const RemoteConfigService& config = engine().remoteConfig();
+      const RemoteConfigService& config = engine().service<RemoteConfigService>();
       isPassedReview = config.getBool("isPassedReview", false);
       isShowMoreGames = config.getBool("IsShowMoreGames", false);
       JsonText = config.getString("JsonText", "");

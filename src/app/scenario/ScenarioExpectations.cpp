@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/web/UrlOpener.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ void ScenarioRunner::expectField(const ScenarioLine& line) {
 
 void ScenarioRunner::expectStore(const ScenarioLine& line) {
   const std::string& kind = token(line, 2).text;
-  SaveStore& saves = engine_->saves();
+  SaveStore& saves = host_->saves();
   if (kind == "none") {
     expectCount(line, 4);
     const SaveStore::StoredKind found = saves.kindOf(token(line, 3).text);
@@ -136,7 +137,7 @@ void ScenarioRunner::expectStore(const ScenarioLine& line) {
 
 void ScenarioRunner::expectPref(const ScenarioLine& line) {
   const std::string& kind = token(line, 2).text;
-  PreferencesStore& prefs = engine_->prefs();
+  PreferencesStore& prefs = host_->prefs();
   if (kind == "none") {
     expectCount(line, 4);
     const std::string& key = token(line, 3).text;
@@ -254,7 +255,7 @@ void ScenarioRunner::expectScene(const ScenarioLine& line) {
 void ScenarioRunner::expectUrl(const ScenarioLine& line) {
   expectCount(line, 3);
   const std::string& expected = token(line, 2).text;
-  const std::string& found = engine_->urls().lastOpened();
+  const std::string& found = host_->urls().lastOpened();
   expectation(line, found == expected, quoted(expected), found.empty() ? "none opened" : quoted(found));
 }
 

@@ -59,9 +59,10 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
 
   // A fresh process state for every file.
   Statics::resetAll();
-  EngineSettings settings;
+  HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
-  engine_ = makeGameEngine(settings);
+  host_ = makeGameHost(settings);
+  engine_ = &host_->engine();
   frameTime_ = 1.0 / 60;
   lastResult_.reset();
   keysToRelease_.clear();
@@ -73,7 +74,8 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     totals.error = stopped.message;
     completed = false;
   }
-  engine_.reset();
+  engine_ = nullptr;
+  host_.reset();
   http_.reset();
   httpAddress_.clear();
   Statics::resetAll();
@@ -203,9 +205,9 @@ void ScenarioRunner::storeCommand(const ScenarioLine& line) {
   const std::string& kind = token(line, 1).text;
   const std::string& key = token(line, 2).text;
   if (kind == "int") {
-    engine_->saves().saveInt(key, integer(line, 3));
+    host_->saves().saveInt(key, integer(line, 3));
   } else if (kind == "float") {
-    engine_->saves().saveFloat(key, number(line, 3));
+    host_->saves().saveFloat(key, number(line, 3));
   } else {
     stop(line, "expected store int or store float");
   }
@@ -214,7 +216,7 @@ void ScenarioRunner::storeCommand(const ScenarioLine& line) {
 void ScenarioRunner::prefCommand(const ScenarioLine& line) {
   expectCount(line, 4);
   if (token(line, 1).text != "int") stop(line, "expected pref int KEY N");
-  engine_->prefs().setInt(token(line, 2).text, integer(line, 3));
+  host_->prefs().setInt(token(line, 2).text, integer(line, 3));
 }
 
 void ScenarioRunner::seedCommand(const ScenarioLine& line) {

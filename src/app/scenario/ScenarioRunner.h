@@ -2,7 +2,7 @@
 
 #include "app/scenario/ScenarioLine.h"
 #include "platform/reflect/Json.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <filesystem>
 #include <functional>
@@ -137,7 +137,8 @@ private:
   std::ostream& out_;
   std::optional<std::filesystem::path> dataFolder_;
   std::filesystem::path file_;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Host> host_;
+  Engine* engine_ = nullptr;
   double frameTime_ = 1.0 / 60;
   std::optional<Json> lastResult_;
   std::vector<int> keysToRelease_;

@@ -42,7 +42,7 @@ ScenarioLine ScenarioRunner::withAddresses(const ScenarioLine& line) const {
 }
 
 void ScenarioRunner::adsCommand(const ScenarioLine& line) {
-  AdsService& ads = engine_->ads();
+  AdsService& ads = host_->ads();
   const std::string& action = token(line, 1).text;
   if (action == "ready") {
     expectCount(line, 4);
@@ -62,7 +62,7 @@ void ScenarioRunner::adsCommand(const ScenarioLine& line) {
 
 void ScenarioRunner::gameServicesCommand(const ScenarioLine& line) {
   expectCount(line, 3);
-  GameServicesClient& client = engine_->gameServices();
+  GameServicesClient& client = host_->gameServices();
   const std::string& action = token(line, 1).text;
   bool ok = false;
   if (action == "signedin") {
@@ -75,7 +75,7 @@ void ScenarioRunner::gameServicesCommand(const ScenarioLine& line) {
 }
 
 void ScenarioRunner::remoteConfigCommand(const ScenarioLine& line) {
-  RemoteConfigService& config = engine_->remoteConfig();
+  RemoteConfigService& config = host_->remoteConfig();
   const std::string& action = token(line, 1).text;
   bool ok = false;
   if (action == "reply") {
@@ -128,14 +128,14 @@ void ScenarioRunner::fileCommand(const ScenarioLine& line) {
   std::ifstream in(from, std::ios::binary);
   if (!in) stop(line, "cannot read " + from.string());
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!engine_->dataFolder().writeAllBytes(token(line, 1).text, bytes)) {
+  if (!host_->dataFolder().writeAllBytes(token(line, 1).text, bytes)) {
     stop(line, "cannot write \"" + token(line, 1).text + "\" into the data folder");
   }
 }
 
 void ScenarioRunner::expectAds(const ScenarioLine& line) {
   expectCount(line, 4);
-  const AdsService& ads = engine_->ads();
+  const AdsService& ads = host_->ads();
   const std::string& what = token(line, 2).text;
   int found = 0;
   if (what == "interstitials") {
@@ -154,7 +154,7 @@ void ScenarioRunner::expectAds(const ScenarioLine& line) {
 void ScenarioRunner::expectSubmissions(const ScenarioLine& line) {
   expectCount(line, 3);
   std::string found;
-  for (const ScoreSubmission& submission : engine_->gameServices().submissions()) {
+  for (const ScoreSubmission& submission : host_->gameServices().submissions()) {
     if (!found.empty()) found += ",";
     found += submission.board + "=" + std::to_string(submission.score);
   }
@@ -165,21 +165,21 @@ void ScenarioRunner::expectSubmissions(const ScenarioLine& line) {
 void ScenarioRunner::expectLeaderboards(const ScenarioLine& line) {
   expectCount(line, 3);
   const int expected = integer(line, 2);
-  const int found = engine_->gameServices().leaderboardsShown();
+  const int found = host_->gameServices().leaderboardsShown();
   expectation(line, found == expected, std::to_string(expected), std::to_string(found));
 }
 
 void ScenarioRunner::expectFetches(const ScenarioLine& line) {
   expectCount(line, 3);
   const int expected = integer(line, 2);
-  const int found = engine_->remoteConfig().fetches();
+  const int found = host_->remoteConfig().fetches();
   expectation(line, found == expected, std::to_string(expected), std::to_string(found));
 }
 
 void ScenarioRunner::expectFetchScore(const ScenarioLine& line) {
   expectCount(line, 3);
   const int expected = integer(line, 2);
-  const RemoteConfigService& config = engine_->remoteConfig();
+  const RemoteConfigService& config = host_->remoteConfig();
   if (config.fetches() == 0) {
     expectation(line, false, std::to_string(expected), "no fetch was requested");
     return;
@@ -190,7 +190,7 @@ void ScenarioRunner::expectFetchScore(const ScenarioLine& line) {
 void ScenarioRunner::expectFile(const ScenarioLine& line) {
   const std::string& name = token(line, 2).text;
   const std::string& kind = token(line, 3).text;
-  const auto bytes = engine_->dataFolder().readAllBytes(name);
+  const auto bytes = host_->dataFolder().readAllBytes(name);
   if (kind == "none") {
     expectCount(line, 4);
     expectation(line, !bytes, "no file", "a file of " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
