@@ -111,7 +111,7 @@ void MyGameManager::RestartGame() { engine().loadScene(engine().activeScene().bu
 
 void MyGameManager::GoHome() { engine().loadScene("MainMenu"); }
 
-void MyGameManager::GoToMoreGames() { engine().service<UrlOpener>().open(urlToMoreGames); }
+void MyGameManager::GoToMoreGames() { engine().service<UrlOpener>().open(urlToMoreGames, UrlSource::Scene); }
 
 void MyGameManager::UnpauseGame(int index) { engine().time().setTimeScale(static_cast<float>(index)); }
 
