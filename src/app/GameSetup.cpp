@@ -12,11 +12,15 @@
 namespace esc {
 
 void registerAllTypes() {
-  registerPlatformTypes();
-  registerLevelTypes();
-  registerGameTypes();
-  registerHudTypes();
-  registerServicesTypes();
+  static const bool registered = [] {
+    registerPlatformTypes();
+    registerLevelTypes();
+    registerGameTypes();
+    registerHudTypes();
+    registerServicesTypes();
+    return true;
+  }();
+  (void)registered;
 }
 
 std::filesystem::path shippedScenesFolder() {
@@ -24,16 +28,17 @@ std::filesystem::path shippedScenesFolder() {
   return ESCAPADE_SCENES_DIR;
 }
 
-std::unique_ptr<Engine> makeGameEngine(EngineSettings settings) {
+std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   registerAllTypes();
-  auto engine = std::make_unique<Engine>(std::move(settings));
+  auto host = std::make_unique<Host>(std::move(settings));
+  Engine& engine = host->engine();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;
-    if (Result<SceneFile*> added = engine->sceneFiles().add(entry.path()); !added) engine->log().error(added.error());
+    if (Result<SceneFile*> added = engine.sceneFiles().add(entry.path()); !added) engine.log().error(added.error());
   }
-  applyGameSettings(*engine, loadGameSettings(shippedSettingsFile(), engine->log()));
-  return engine;
+  applyGameSettings(*host, loadGameSettings(shippedSettingsFile(), engine.log()));
+  return host;
 }
 
 }  // namespace esc
