@@ -18,19 +18,19 @@
 namespace esc {
 
 void registerHudTypes() {
-  typeInfo<AnimationController>();
-  typeInfo<CrossHairManager>();
-  typeInfo<CrosshairGraphics>();
-  typeInfo<HealthBarManager>();
-  typeInfo<MissionPanelManager>();
-  typeInfo<MissionTask>();
-  typeInfo<PickupNotificationManager>();
-  typeInfo<PickupNotificationText>();
-  typeInfo<PrimaryNotificationPanel>();
-  typeInfo<ScreenEffectPanelManager>();
-  typeInfo<SecondaryNotificationManager>();
-  typeInfo<SkillPanelManager>();
-  typeInfo<TrelvoHudManager>();
+  registerType<AnimationController>();
+  registerType<CrossHairManager>();
+  registerType<CrosshairGraphics>();
+  registerType<HealthBarManager>();
+  registerType<MissionPanelManager>();
+  registerType<MissionTask>();
+  registerType<PickupNotificationManager>();
+  registerType<PickupNotificationText>();
+  registerType<PrimaryNotificationPanel>();
+  registerType<ScreenEffectPanelManager>();
+  registerType<SecondaryNotificationManager>();
+  registerType<SkillPanelManager>();
+  registerType<TrelvoHudManager>();
 }
 
 }  // namespace esc
