@@ -417,12 +417,12 @@ struct Codec<std::map<std::string, V>> {
     }
     return int(ArgMatch::Exact);
   }
-  static std::string read(const Json& j, std::map<std::string, V>& out, ResolveContext& context) {
-    if (!j.is_object()) return "expected an object";
+  static Status read(const Json& j, std::map<std::string, V>& out, ResolveContext& context) {
+    if (!j.is_object()) return Error{"expected an object"};
     std::map<std::string, V> values;
     for (const auto& [key, value] : j.items()) {
-      if (std::string error = Codec<V>::read(value, values[key], context); !error.empty()) {
-        return "\"" + key + "\": " + error;
+      if (Status status = Codec<V>::read(value, values[key], context); !status) {
+        return Error{"\"" + key + "\": " + status.error()};
       }
     }
     out = std::move(values);
