@@ -285,7 +285,7 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   }
 
   Statics::resetAll();
-  EngineSettings settings;
+  HostSettings settings;
   settings.dataFolder = data ? std::filesystem::path(*data) : defaultDataFolder();
   settings.desktop = true;
   settings.services = ServiceMode::Local;
@@ -303,19 +303,19 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   Renderer renderer([](const std::string& line) { std::cerr << "escapade play: " << line << "\n"; });
   if (!renderer.ok()) return 3;
   WindowPresenter presenter(*window, renderer);
-  settings.presenter = &presenter;
   std::filesystem::create_directories(settings.dataFolder);
-  std::unique_ptr<Engine> engine = makeGameEngine(settings);
-  engine->log().echoTo(&std::cerr);
-  applyGameSettings(*engine, loadGameSettings(shippedSettingsFile(), engine->log()));
-  if (!engine->loadScene("MainMenu")) return 3;
-  if (const std::string failed = engine->applyPendingLoad(); !failed.empty()) {
-    std::cerr << "escapade play: " << failed << "\n";
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  Engine& engine = host->engine();
+  engine.log().echoTo(&std::cerr);
+  addPresentation(engine, presenter);
+  if (!engine.loadScene("MainMenu")) return 3;
+  if (Status loaded = engine.applyPendingLoad(); !loaded) {
+    std::cerr << "escapade play: " << loaded.error() << "\n";
     return 3;
   }
-  PlayLoop loop(*engine, *window, options, std::move(script));
+  PlayLoop loop(engine, *window, options, std::move(script));
   const int status = loop.run();
-  engine.reset();
+  host.reset();
   Statics::resetAll();
   return status;
 }

@@ -84,11 +84,11 @@ int runShot(const std::vector<std::string>& args, const std::optional<std::strin
     return cannotDraw;
   }
   const Texture picture = renderPicture(renderer, frames.last, frames.last.width, frames.last.height);
-  const auto png = encodePng(picture, &error);
+  const auto png = encodePng(picture);
   std::ofstream out(files[1], std::ios::binary);
   if (png) out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
   if (!png || !out) {
-    std::cerr << "escapade shot: cannot write " << files[1] << (png ? "" : ": " + error) << "\n";
+    std::cerr << "escapade shot: cannot write " << files[1] << (png ? "" : ": " + png.error()) << "\n";
     return cannotDraw;
   }
   return status;

@@ -27,8 +27,8 @@ std::optional<Texture> readPng(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   DecodedImage image = decodePng(bytes);
-  if (!image.texture) return std::nullopt;
-  return *image.texture;
+  if (!image) return std::nullopt;
+  return **image;
 }
 
 void writePng(const Texture& picture, const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Statics.h"
+#include "platform/graphics/Presenter.h"
 
 #include <cassert>
 #include <fstream>
@@ -93,21 +94,23 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(buffer.str(), lines); !error.empty()) {
-    totals.error = file.string() + ": " + error;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(buffer.str());
+  if (!parsed) {
+    totals.error = file.string() + ": " + parsed.error();
     return false;
   }
+  const std::vector<ScenarioLine>& lines = *parsed;
 
   // A fresh process state for every file.
   Statics::resetAll();
-  EngineSettings settings;
+  HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
-  settings.presenter = display_.presenter;
-  settings.screen = display_.screen;
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  host->engine().screen() = display_.screen;
+  if (display_.presenter) addPresentation(host->engine(), *display_.presenter);
   bool completed = true;
   {
-    ScenarioRun run(out_, file, makeGameEngine(settings), totals);
+    ScenarioRun run(out_, file, std::move(host), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/scenario/ScenarioRun.h"
+#include "platform/core/Screen.h"
 
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 
 namespace esc {
+
+class Presenter;
 
 // What a scenario is shown on: nothing headless; a shot's presenter keeps the last frame.
 struct ScenarioDisplay {

@@ -7,8 +7,8 @@
 namespace esc {
 
 void registerGraphicsTypes() {
-  typeInfo<MeshRenderer>();
-  typeInfo<Light>();
+  registerType<MeshRenderer>();
+  registerType<Light>();
 }
 
 }  // namespace esc

@@ -150,9 +150,8 @@ struct RecordingPresenter final : Presenter {
 // already gone from the picture.
 TEST(PresentationPhase, TheFramesSnapshotGoesToThePresenterAfterDestruction) {
   RecordingPresenter presenter;
-  EngineSettings settings;
-  settings.presenter = &presenter;
-  Engine engine(settings);
+  Engine engine;
+  addPresentation(engine, presenter);
   GameObject& kept = engine.createObject("Kept");
   kept.addComponent<MeshRenderer>();
   GameObject& doomed = engine.createObject("Doomed");
