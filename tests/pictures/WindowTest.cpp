@@ -1,6 +1,7 @@
 #include "platform/core/TempFolder.h"
 #include "platform/image/ImageCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,9 @@ protected:
   int play(const std::string& script) {
     const std::filesystem::path file = folder / "play.script";
     std::ofstream(file) << script;
-    const std::string command = "ESCAPADE_SETTINGS='" + std::string(ESCAPADE_TEST_DATA) +
+    // SDL's disk driver stands in for a sound card: what the game plays lands in a file.
+    const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "audio.raw").string() +
+                                "' ESCAPADE_SETTINGS='" + std::string(ESCAPADE_TEST_DATA) +
                                 "/pictures/window-settings.json' xvfb-run -a -s '-screen 0 640x480x24' '" +
                                 ESCAPADE_EXECUTABLE + "' play --data '" + (folder / "data").string() +
                                 "' --script '" + file.string() + "' > '" + (folder / "out.txt").string() + "' 2>&1";
@@ -93,6 +96,10 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   EXPECT_GT(differingFraction(level, menu), 0.2) << "the level is not the menu";
 
   EXPECT_GT(differingFraction(picture("turned.png"), level), 0.1) << "the mouse turned the view";
+  // The menu's ambient loop was heard.
+  std::ifstream audio(folder / "audio.raw", std::ios::binary);
+  const std::vector<char> sound((std::istreambuf_iterator<char>(audio)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char b) { return b != 0; })) << "nothing was heard";
   EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "W walked ahead";
 }
 

@@ -1,3 +1,4 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -135,6 +136,47 @@ TEST_F(SnapshotTest, WithoutAMainCameraOnlyTheBackgroundIsDrawn) {
   engine.createObject("Eye").addComponent<Camera>();  // not tagged
   buildSnapshot(engine, snapshot);
   EXPECT_FALSE(snapshot.view.present);
+}
+
+// The sound device follows sources by counts: it starts what is new since it last looked.
+TEST_F(SnapshotTest, SoundsCarryTheirPlaysOneShotsAndTheMixersPitch) {
+  AudioMixer& mixer = engine.assets().declareMixer("Weapons");
+  mixer.expose("Pitch", 1.5f);
+  engine.assets().declareGroup(mixer, "Shots");
+  GameObject& gun = engine.createObject("Gun");
+  auto& source = gun.addComponent<AudioSource>();
+  source.output = engine.assets().group("Weapons/Shots");
+  source.volume = 0.5f;
+  source.loop = true;
+  source.setClip(engine.assets().clip("Hum"));
+  source.Play();
+  source.PlayOneShot(engine.assets().clip("Bang"));
+  source.PlayOneShot(engine.assets().clip("Click"), 0.25f);
+  GameObject& quiet = engine.createObject("Quiet");
+  quiet.addComponent<AudioSource>().setEnabled(false);
+
+  buildSnapshot(engine, snapshot);
+
+  ASSERT_EQ(snapshot.sounds.size(), 1u);
+  const SoundSnapshot& sound = snapshot.sounds[0];
+  EXPECT_EQ(sound.source, source.id());
+  EXPECT_EQ(sound.clip->name, "Hum");
+  EXPECT_TRUE(sound.playing);
+  EXPECT_TRUE(sound.loop);
+  EXPECT_FLOAT_EQ(sound.volume, 0.5f);
+  EXPECT_FLOAT_EQ(sound.pitch, 1.5f);
+  EXPECT_EQ(sound.plays, 1u);
+  EXPECT_EQ(sound.oneShots, 2u);
+  EXPECT_EQ(sound.recentOneShots[0]->name, "Bang");
+  EXPECT_EQ(sound.recentOneShots[1]->name, "Click");
+  EXPECT_FLOAT_EQ(sound.recentOneShotVolumes[1], 0.25f);
+
+  // More one-shots than are kept: the newest stay, each at its number's place.
+  for (int i = 0; i < 10; ++i) source.PlayOneShot(engine.assets().clip("Shot" + std::to_string(i)));
+  buildSnapshot(engine, snapshot);
+  EXPECT_EQ(snapshot.sounds[0].oneShots, 12u);
+  EXPECT_EQ(snapshot.sounds[0].recentOneShots[11 % SoundSnapshot::keptOneShots]->name, "Shot9");
+  EXPECT_EQ(snapshot.sounds[0].recentOneShots[4 % SoundSnapshot::keptOneShots]->name, "Shot2");
 }
 
 struct RecordingPresenter final : Presenter {
