@@ -5,6 +5,7 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kit/PostEffect.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -47,9 +48,24 @@ SoundSnapshot soundOf(const AudioSource& source) {
   return sound;
 }
 
-void collect(const GameObject& object, const glm::mat4& parentWorld, RenderSnapshot& out) {
+// A body moved in fixed steps is drawn `fraction` of the way from where its last step began to
+// where it ended, so its motion is smooth whatever the frame rate; its children follow it.
+glm::mat4 drawnBetweenSteps(const GameObject& object, const glm::mat4& world, float fraction) {
+  const auto* body = object.getComponent<Rigidbody>();
+  if (!body || !body->enabled() || body->isKinematic || !body->hasStepped()) return world;
+  const Transform& t = object.transform();
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
+  const Rigidbody::Pose& from = body->stepStart();
+  const glm::mat4 placed = glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
+  const glm::mat4 between = glm::translate(glm::mat4(1), glm::mix(from.position, position, fraction)) *
+                            glm::mat4_cast(glm::slerp(from.rotation, rotation, fraction));
+  return between * glm::inverse(placed) * world;
+}
+
+void collect(const GameObject& object, const glm::mat4& parentWorld, float fraction, RenderSnapshot& out) {
   if (!object.activeSelf()) return;
-  const glm::mat4 world = parentWorld * localMatrix(object.transform());
+  const glm::mat4 world = drawnBetweenSteps(object, parentWorld * localMatrix(object.transform()), fraction);
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
@@ -61,7 +77,7 @@ void collect(const GameObject& object, const glm::mat4& parentWorld, RenderSnaps
       out.lights.push_back({direction, light->color, light->intensity, light->shadows});
     }
   }
-  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, out);
+  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, fraction, out);
 }
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {
@@ -89,7 +105,7 @@ void buildSnapshot(Engine& engine, RenderSnapshot& out) {
   out.lights.clear();
   out.sounds.clear();
   for (const Scene* scene : engine.loadedScenes()) {
-    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), out);
+    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), engine.time().fixedStepFraction(), out);
   }
   const Camera* camera = Camera::main(engine);
   out.view = camera ? viewOf(*camera, engine.screen()) : ViewSnapshot{};

@@ -5,6 +5,7 @@
 #include "platform/graphics/Presenter.h"
 #include "platform/graphics/SnapshotBuilder.h"
 #include "platform/kit/PostEffect.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -177,6 +178,33 @@ TEST_F(SnapshotTest, SoundsCarryTheirPlaysOneShotsAndTheMixersPitch) {
   EXPECT_EQ(snapshot.sounds[0].oneShots, 12u);
   EXPECT_EQ(snapshot.sounds[0].recentOneShots[11 % SoundSnapshot::keptOneShots]->name, "Shot9");
   EXPECT_EQ(snapshot.sounds[0].recentOneShots[4 % SoundSnapshot::keptOneShots]->name, "Shot2");
+}
+
+// A frame that ends halfway into the next fixed step draws a falling body halfway between its
+// poses at the last two steps, and what it carries with it; a kinematic one where it is.
+TEST_F(SnapshotTest, BodiesAreDrawnBetweenTheirLastTwoFixedSteps) {
+  GameObject& ball = engine.createObject("Ball");
+  ball.transform().setPosition({0, 10, 0});
+  auto& body = ball.addComponent<Rigidbody>();
+  mesh(ball, MeshShape::sphere, Color::white());
+  GameObject& mark = engine.createObject("Mark", &ball.transform());
+  mark.transform().setLocalPosition({1, 0, 0});
+  mesh(mark, MeshShape::cube, Color::red());
+  GameObject& lift = engine.createObject("Lift");
+  lift.transform().setPosition({5, 0, 0});
+  lift.addComponent<Rigidbody>().isKinematic = true;
+  mesh(lift, MeshShape::cube, Color::blue());
+
+  engine.runFrame(0.03);  // one step of 0.02, and half of the next
+  ASSERT_TRUE(body.hasStepped());
+  EXPECT_NEAR(engine.time().fixedStepFraction(), 0.5f, 1e-4f);
+  buildSnapshot(engine, snapshot);
+
+  const glm::vec3 halfway = glm::mix(body.stepStart().position, ball.transform().position(), 0.5f);
+  ASSERT_LT(ball.transform().position().y, 10.0f);
+  expectNear(origin(snapshot.meshes[0].world), halfway, 1e-6f);
+  expectNear(origin(snapshot.meshes[1].world), halfway + glm::vec3(1, 0, 0), 1e-6f);
+  expectNear(origin(snapshot.meshes[2].world), {5, 0, 0}, 1e-6f);
 }
 
 struct RecordingPresenter final : Presenter {
