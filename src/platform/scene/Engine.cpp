@@ -4,6 +4,7 @@
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Transform.h"
+#include "platform/image/IconCache.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/RemoteConfigService.h"
@@ -46,6 +47,7 @@ Engine::Engine(EngineSettings settings)
       gameServices_(std::make_unique<GameServicesClient>(log_, [this]() -> SqliteDatabase& { return saves().database(); })),
       remoteConfig_(std::make_unique<RemoteConfigService>(log_, settings_.services, *web_,
                                                           [this]() -> DataFolder& { return dataFolder(); })),
+      icons_(std::make_unique<IconCache>(*web_, [this]() -> DataFolder& { return dataFolder(); })),
       activeScene_(std::make_unique<Scene>("", -1)) {}
 
 Engine::~Engine() {
@@ -53,6 +55,7 @@ Engine::~Engine() {
   scheduler_.clear();
   objects_.clear();
   // After the objects, whose Refs their callbacks may hold; before the stores they write to.
+  icons_.reset();
   remoteConfig_.reset();
   gameServices_.reset();
   ads_.reset();
@@ -97,6 +100,7 @@ void Engine::runFrame(double realDelta) {
   time_.time_ += advance.scaledDelta;
   scheduler_.beginFrame(time_.frameCount_);
   web_->beginFrame(settings_.waitForWeb);
+  icons_->beginFrame(settings_.waitForWeb);
   ads_->update(time_.realtimeSinceStartup());
   gameServices_->update();
   remoteConfig_->update();

@@ -36,6 +36,7 @@ class WebClient;
 class AdsService;
 class GameServicesClient;
 class RemoteConfigService;
+class IconCache;
 struct TypeInfo;
 
 struct EngineSettings {
@@ -54,7 +55,8 @@ struct EngineSettings {
 //
 // One frame, in this order:
 //   1. the clock advances (scaled and unscaled frame time; fixed steps owed), then the
-//      services take their turn: downloads that ended are handed over, then ads (loads due),
+//      services take their turn: downloads that ended are handed over, then icons cached off
+//      the game thread, then ads (loads due),
 //      game services (a sign-in ends) and remote config (start-ups, sign-ins and fetches end)
 //   2. start: components enabled before this frame began that have not started yet
 //   3. each fixed step owed: fixedUpdate, then the physics step and its trigger hooks
@@ -132,6 +134,7 @@ public:
   AdsService& ads() { return *ads_; }
   GameServicesClient& gameServices() { return *gameServices_; }
   RemoteConfigService& remoteConfig() { return *remoteConfig_; }
+  IconCache& icons() { return *icons_; }
 
   // ---- hooks for the scene classes
   Component& addComponent(GameObject& object, const TypeInfo& type);
@@ -200,6 +203,7 @@ private:
   std::unique_ptr<AdsService> ads_;
   std::unique_ptr<GameServicesClient> gameServices_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;
+  std::unique_ptr<IconCache> icons_;
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};
