@@ -95,7 +95,6 @@ struct IconCache::Worker {
       queued.pop_front();
       lock.unlock();
       Finished done = cache(job);
-      job = {};  // the downloaded image goes as soon as it is cached
       lock.lock();
       finished.push_back(std::move(done));
       --unfinished;
@@ -103,15 +102,19 @@ struct IconCache::Worker {
     }
   }
 
-  Finished cache(const Job& job) const {
+  // The downloaded image goes once it is encoded, before its copy is read back: a large icon
+  // is held in full only once at a time.
+  Finished cache(Job& job) const {
     using Outcome = IconRequest::Outcome;
     const auto failed = [&job](Outcome outcome, std::string error = {}) {
       return Finished{job.request, outcome, std::move(error), nullptr};
     };
     std::string error;
-    const std::optional<std::vector<std::uint8_t>> png = encodePng(*job.downloaded, &error);
+    std::optional<std::vector<std::uint8_t>> png = encodePng(*job.downloaded, &error);
+    job.downloaded.reset();
     if (!png) return failed(Outcome::NotEncoded, error);
     if (!folder.writeAllBytes(job.fileName, *png)) return failed(Outcome::NotWritten);
+    png.reset();
     const std::optional<std::vector<std::uint8_t>> bytes = folder.readAllBytes(job.fileName);
     if (!bytes) return failed(Outcome::NotRead);
     DecodedImage decoded = decodeImage(*bytes);
