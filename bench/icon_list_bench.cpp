@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "platform/host/Host.h"
 #include "platform/core/TempFolder.h"
 #include "platform/image/IconCache.h"
 #include "platform/image/ImageCodec.h"
@@ -62,13 +63,14 @@ void BM_FramesWhileAListOfLargeIconsLoads(benchmark::State& state) {
   const std::string list = Json{{"Items", items}}.dump();
 
   for (auto _ : state) {
-    EngineSettings settings;
+    HostSettings settings;
     settings.waitForWeb = false;
-    const auto engine = makeGameEngine(settings);
+    const auto host = makeGameHost(settings);
+    Engine* engine = &host->engine();
     engine->loadScene("MainMenu");
     engine->applyPendingLoad();
     for (int frame = 0; frame < 5; ++frame) engine->runFrame(1.0 / 60);
-    engine->remoteConfig().reply(ConfigOrigin::Remote, Json{{"IsShowMoreGames", true}, {"JsonText", list}});
+    host->remoteConfig().reply(ConfigOrigin::Remote, Json{{"IsShowMoreGames", true}, {"JsonText", list}});
     const Transform& entries = engine->find("Canvas/MoreGames/Entries")->transform();
 
     double worst = 0, total = 0;
@@ -88,7 +90,7 @@ void BM_FramesWhileAListOfLargeIconsLoads(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["mean_frame_us"] = total / double(frames) * 1e6;
     state.counters["frames"] = double(frames);
-    state.counters["icons_KiB"] = double(engine->icons().liveBytes()) / 1024.0;
+    state.counters["icons_KiB"] = double(host->icons().liveBytes()) / 1024.0;
   }
   std::error_code ignored;
   std::filesystem::remove_all(site, ignored);

@@ -35,7 +35,7 @@ Routine MoreGamesList::Loadjson(std::string json) {
 // handed over at the start of a frame, as downloads are.
 Routine MoreGamesList::LoadImage(std::string iconUrl, int index) {
   const std::shared_ptr<const IconRequest> icon =
-      engine().icons().load(std::move(iconUrl), cacheFileName(index), iconFit());
+      engine().service<IconCache>().load(std::move(iconUrl), cacheFileName(index), iconFit());
   while (!icon->done()) co_await Wait::nextFrame();
   if (icon->isNetworkError() || icon->isHttpError()) {
     log().error("Could not download image " + icon->downloadError());
