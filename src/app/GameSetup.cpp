@@ -12,15 +12,11 @@
 namespace esc {
 
 void registerAllTypes() {
-  static const bool registered = [] {
-    registerPlatformTypes();
-    registerLevelTypes();
-    registerGameTypes();
-    registerHudTypes();
-    registerServicesTypes();
-    return true;
-  }();
-  (void)registered;
+  registerPlatformTypes();
+  registerLevelTypes();
+  registerGameTypes();
+  registerHudTypes();
+  registerServicesTypes();
 }
 
 std::filesystem::path shippedScenesFolder() {

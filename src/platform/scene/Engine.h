@@ -165,7 +165,7 @@ private:
   Screen screen_;
   Random random_;
   Assets assets_;
-  Scheduler scheduler_{time_};
+  Scheduler scheduler_{time_, log_};
   PhysicsWorld physics_;
   SceneFiles sceneFiles_;
   ServiceRegistry services_;
