@@ -27,6 +27,8 @@ void Engine::clear() {
   destroyQueue_.clear();
   delayed_.clear();
   pendingLoad_.reset();
+  services_.clear();
+  for (auto& handlers : phaseHandlers_) handlers.clear();
 }
 
 void Engine::addPhaseHandler(FramePhase phase, std::function<void()> handler) {
@@ -58,7 +60,13 @@ void Engine::runPhase(FramePhase phase, double realDelta) {
     case FramePhase::Present: break;
     case FramePhase::SceneLoad: applyRequestedLoad(); break;
   }
-  for (const auto& handler : phaseHandlers_[static_cast<std::size_t>(phase)]) handler();
+  runHandlers(phase);
+}
+
+// By index: a handler may add another, which then runs in this same phase.
+void Engine::runHandlers(FramePhase phase) {
+  const auto& handlers = phaseHandlers_[static_cast<std::size_t>(phase)];
+  for (std::size_t i = 0; i < handlers.size(); ++i) handlers[i]();
 }
 
 void Engine::advanceClock(double realDelta) {
@@ -74,12 +82,10 @@ void Engine::advanceClock(double realDelta) {
 }
 
 void Engine::runFixedSteps() {
-  const auto& handlers = phaseHandlers_[static_cast<std::size_t>(FramePhase::FixedStep)];
   for (int step = 0; step < fixedStepsOwed_; ++step) {
     time_.inFixedStep_ = true;
     runList(fixedUpdaters_, &Component::fixedUpdate);
-    physics_.step(Time::fixedDeltaTime);
-    for (const auto& handler : handlers) handler();
+    runHandlers(FramePhase::FixedStep);
     time_.inFixedStep_ = false;
   }
 }

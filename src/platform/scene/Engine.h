@@ -5,7 +5,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -48,8 +47,9 @@ public:
   void runFrame(double realDelta);
   // Work of a host that runs at `phase` of every frame, after the engine's own.
   void addPhaseHandler(FramePhase phase, std::function<void()> handler);
-  // Ends every routine and removes every object without running hooks, as the engine's end
-  // does; a host calls it before its services go, since objects may hold on to them.
+  // Ends every routine and removes every object without running hooks, then forgets every
+  // service and phase handler, as the engine's end does; a host calls it before its services
+  // go, since objects may hold on to them.
   void clear();
 
   // ---- objects
@@ -94,7 +94,6 @@ public:
   Assets& assets() { return assets_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
-  PhysicsWorld& physics() { return physics_; }
   // What the host installed: engine.service<SaveStore>().
   template <class T>
   T& service() const {
@@ -158,6 +157,7 @@ private:
 
   // The frame (Engine.cpp).
   void runPhase(FramePhase phase, double realDelta);
+  void runHandlers(FramePhase phase);
   void advanceClock(double realDelta);
   void runStarts();
   void runFixedSteps();
@@ -180,7 +180,6 @@ private:
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};
-  PhysicsWorld physics_;
   SceneFiles sceneFiles_;
   ServiceRegistry services_;
   std::array<std::vector<std::function<void()>>, framePhaseCount> phaseHandlers_;
