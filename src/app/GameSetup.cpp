@@ -35,7 +35,7 @@ std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;
-    if (std::string error = engine.sceneFiles().add(entry.path()); !error.empty()) engine.log().error(error);
+    if (Result<SceneFile*> added = engine.sceneFiles().add(entry.path()); !added) engine.log().error(added.error());
   }
   applyGameSettings(*host, loadGameSettings(shippedSettingsFile(), engine.log()));
   return host;

@@ -92,11 +92,12 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(buffer.str(), lines); !error.empty()) {
-    totals.error = file.string() + ": " + error;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(buffer.str());
+  if (!parsed) {
+    totals.error = file.string() + ": " + parsed.error();
     return false;
   }
+  const std::vector<ScenarioLine>& lines = *parsed;
 
   // A fresh process state for every file.
   Statics::resetAll();

@@ -148,12 +148,11 @@ void Engine::runDelayed() {
       continue;
     }
     auto* component = static_cast<Component*>(object);
-    std::string error;
-    if (const OpInfo* op = component->type().chooseOp(operation, {}, error)) {
+    if (Result<const OpInfo*> op = component->type().chooseOp(operation, {})) {
       EngineContext context(*this);
-      op->invoke(component, {}, context);
+      if (const OpResult result = (*op)->invoke(component, {}, context); !result) log_.error(result.error());
     } else {
-      log_.error(error);
+      log_.error(op.error());
     }
   }
   if (ranAny) std::erase_if(delayed_, [](const Delayed& d) { return !d.target.isSet(); });

@@ -142,9 +142,8 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
 }
 
 void Engine::invoke(Component& component, std::string_view operation, float delay) {
-  std::string error;
-  if (!component.type().chooseOp(operation, {}, error)) {
-    log_.error(error);
+  if (Result<const OpInfo*> op = component.type().chooseOp(operation, {}); !op) {
+    log_.error(op.error());
     return;
   }
   delayed_.push_back({component.id(), time_.time_ + std::max(delay, 0.0f), time_.frameCount_, std::string(operation)});

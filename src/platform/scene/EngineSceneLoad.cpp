@@ -6,7 +6,7 @@ namespace esc {
 
 void Engine::applyRequestedLoad() {
   if (!pendingLoad_) return;
-  if (const std::string error = applyPendingLoad(); !error.empty()) log_.error(error);
+  if (Status loaded = applyPendingLoad(); !loaded) log_.error(loaded.error());
 }
 
 bool Engine::loadScene(std::string_view name) {
@@ -29,14 +29,15 @@ bool Engine::loadScene(int buildIndex) {
   return true;
 }
 
-std::string Engine::applyPendingLoad() {
+Status Engine::applyPendingLoad() {
   if (!pendingLoad_) return {};
   // By name, looked up now: the file may have been replaced since the load was asked for.
   SceneFile* file = sceneFiles_.find(*pendingLoad_);
   pendingLoad_.reset();
-  if (!file) return "the scene to load is no longer registered";
-  std::vector<GameObject*> roots;
-  if (std::string error = buildScene(*this, *file, roots); !error.empty()) return error;
+  if (!file) return Error{"the scene to load is no longer registered"};
+  Result<std::vector<GameObject*>> built = buildScene(*this, *file);
+  if (!built) return built.status();
+  std::vector<GameObject*>& roots = *built;
   destroyQueued();
   std::vector<GameObject*> old = activeScene_->roots_;
   destroyNow(old);
