@@ -224,11 +224,19 @@ void expectScene(ScenarioStep& s) {
   s.expect(found == expected, quoted(expected), quoted(found));
 }
 
+// `expect url "URL"`: the last address opened; `expect url refused "URL"`: the last request,
+// refused. Either way a refusal since the last opened address is shown, so that it is seen.
 void expectUrl(ScenarioStep& s) {
-  s.tokens(3);
-  const std::string& expected = s.word(2);
-  const std::string& found = s.engine().urls().lastOpened();
-  s.expect(found == expected, quoted(expected), found.empty() ? "none opened" : quoted(found));
+  const bool refused = s.line.tokens.size() == 4 && s.word(2) == "refused";
+  s.tokens(refused ? 4 : 3);
+  const std::string& expected = s.word(refused ? 3 : 2);
+  const UrlOpener& urls = s.engine().urls();
+  const UrlRequest* last = urls.requests().empty() ? nullptr : &urls.requests().back();
+  const bool lastRefused = last && last->outcome == UrlOutcome::Refused;
+  std::string found = urls.lastOpened().empty() ? "none opened" : quoted(urls.lastOpened());
+  if (lastRefused) found += ", then " + quoted(last->url) + " was refused";
+  const bool passes = refused ? lastRefused && last->url == expected : urls.lastOpened() == expected;
+  s.expect(passes, refused ? quoted(expected) + " refused" : quoted(expected), found);
 }
 
 void expectPosition(ScenarioStep& s) {
