@@ -38,9 +38,9 @@ void writeStore(ScenarioStep& s) {
   const std::string& kind = s.word(1);
   const std::string& key = s.word(2);
   if (kind == "int") {
-    s.engine().saves().saveInt(key, s.integer(3));
+    s.host().saves().saveInt(key, s.integer(3));
   } else if (kind == "float") {
-    s.engine().saves().saveFloat(key, s.number(3));
+    s.host().saves().saveFloat(key, s.number(3));
   } else {
     s.stop("expected store int or store float");
   }
@@ -49,7 +49,7 @@ void writeStore(ScenarioStep& s) {
 void writePref(ScenarioStep& s) {
   s.tokens(4);
   if (s.word(1) != "int") s.stop("expected pref int KEY N");
-  s.engine().prefs().setInt(s.word(2), s.integer(3));
+  s.host().prefs().setInt(s.word(2), s.integer(3));
 }
 
 void seedRandom(ScenarioStep& s) {

@@ -100,11 +100,11 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
 
   // A fresh process state for every file.
   Statics::resetAll();
-  EngineSettings settings;
+  HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
   bool completed = true;
   {
-    ScenarioRun run(out_, file, makeGameEngine(settings), totals);
+    ScenarioRun run(out_, file, makeGameHost(settings), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {
