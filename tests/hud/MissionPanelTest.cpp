@@ -23,9 +23,9 @@ protected:
 
   void SetUp() override {
     registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json"), "");
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("MissionHud"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(step);
     hud = engine.find("HUD")->getComponent<TrelvoHudManager>();
     panel = engine.find("HUD/Missions")->getComponent<MissionPanelManager>();

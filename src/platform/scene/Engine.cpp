@@ -111,7 +111,7 @@ void Engine::runFixedSteps() {
 
 void Engine::applyRequestedLoad() {
   if (!pendingLoad_) return;
-  if (const std::string error = applyPendingLoad(); !error.empty()) log_.error(error);
+  if (Status loaded = applyPendingLoad(); !loaded) log_.error(loaded.error());
 }
 
 void Engine::runStarts() {
@@ -172,12 +172,11 @@ void Engine::runDelayed() {
       continue;
     }
     auto* component = static_cast<Component*>(object);
-    std::string error;
-    if (const OpInfo* op = component->type().chooseOp(operation, {}, error)) {
+    if (Result<const OpInfo*> op = component->type().chooseOp(operation, {})) {
       EngineContext context(*this);
-      op->invoke(component, {}, context);
+      if (const OpResult result = (*op)->invoke(component, {}, context); !result) log_.error(result.error());
     } else {
-      log_.error(error);
+      log_.error(op.error());
     }
   }
   if (ranAny) std::erase_if(delayed_, [](const Delayed& d) { return !d.target.isSet(); });
@@ -577,9 +576,8 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
 }
 
 void Engine::invoke(Component& component, std::string_view operation, float delay) {
-  std::string error;
-  if (!component.type().chooseOp(operation, {}, error)) {
-    log_.error(error);
+  if (Result<const OpInfo*> op = component.type().chooseOp(operation, {}); !op) {
+    log_.error(op.error());
     return;
   }
   delayed_.push_back({component.id(), time_.time_ + std::max(delay, 0.0f), time_.frameCount_, std::string(operation)});
@@ -668,14 +666,15 @@ bool Engine::loadScene(int buildIndex) {
   return true;
 }
 
-std::string Engine::applyPendingLoad() {
+Status Engine::applyPendingLoad() {
   if (!pendingLoad_) return {};
   // By name, looked up now: the file may have been replaced since the load was asked for.
   SceneFile* file = sceneFiles_.find(*pendingLoad_);
   pendingLoad_.reset();
-  if (!file) return "the scene to load is no longer registered";
-  std::vector<GameObject*> roots;
-  if (std::string error = buildScene(*this, *file, roots); !error.empty()) return error;
+  if (!file) return Error{"the scene to load is no longer registered"};
+  Result<std::vector<GameObject*>> built = buildScene(*this, *file);
+  if (!built) return built.status();
+  std::vector<GameObject*>& roots = *built;
   destroyQueued();
   std::vector<GameObject*> old = activeScene_->roots_;
   destroyNow(old);

@@ -81,8 +81,8 @@ public:
   // Requests a load at the end of the frame; false, with an error line, when there is no such scene.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  // Applies a requested load now, between frames; returns the error text of a file that failed.
-  std::string applyPendingLoad();
+  // Applies a requested load now, between frames; the error of a file that failed.
+  Status applyPendingLoad();
   const Scene& activeScene() const { return *activeScene_; }
 
   // ---- services
