@@ -12,6 +12,8 @@
 namespace esc {
 
 void registerAllTypes() {
+  // Each time: Statics::resetAll between scenario files forgets the names, and registering a
+  // known type again changes nothing.
   registerPlatformTypes();
   registerLevelTypes();
   registerGameTypes();

@@ -1,6 +1,8 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CrossHairManager.h"
+#include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
@@ -9,6 +11,7 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
 
@@ -16,6 +19,8 @@ namespace esc {
 
 void registerHudTypes() {
   registerType<AnimationController>();
+  registerType<CrossHairManager>();
+  registerType<CrosshairGraphics>();
   registerType<HealthBarManager>();
   registerType<MissionPanelManager>();
   registerType<MissionTask>();
@@ -24,6 +29,7 @@ void registerHudTypes() {
   registerType<PrimaryNotificationPanel>();
   registerType<ScreenEffectPanelManager>();
   registerType<SecondaryNotificationManager>();
+  registerType<SkillPanelManager>();
   registerType<TrelvoHudManager>();
 }
 
