@@ -19,7 +19,7 @@
 #include "app/GameSetup.h"
 #include "platform/host/Host.h"
 #include "platform/core/TempFolder.h"
-#include "platform/image/IconCache.h"
+#include "platform/services/IconCache.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/reflect/Json.h"
 #include "platform/scene/Transform.h"

@@ -22,6 +22,7 @@
 #include "platform/ui/TextLabel.h"
 #include "services/MyIapManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -52,9 +53,9 @@ private:
 
   // New log lines since the last call, as a player's console would show them.
   void showLog() {
-    const auto& lines = engine_.log().lines();
-    for (; logShown_ < lines.size(); ++logShown_) {
-      const LogLine& line = lines[logShown_];
+    const Log& log = engine_.log();
+    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
+      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
       detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
     }
   }
@@ -157,13 +158,13 @@ private:
   Host& host_;
   Engine& engine_;
   SceneDriver driver_;
-  std::size_t logShown_ = 0;
+  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
 };
 
 bool DemoPlayer::openMenu() {
   if (!engine_.loadScene("MainMenu")) return false;
-  if (std::string error = engine_.applyPendingLoad(); !error.empty()) {
-    out_ << "demo: " << error << "\n";
+  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
+    out_ << "demo: " << loaded.error() << "\n";
     return false;
   }
   frames(1);
@@ -421,12 +422,12 @@ bool DemoPlayer::run() {
 
 int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
-  std::string error;
-  std::unique_ptr<DemoWebsite> website = DemoWebsite::start(&error);
-  if (!website) {
-    out << "demo: " << error << "\n";
+  Result<std::unique_ptr<DemoWebsite>> started = DemoWebsite::start();
+  if (!started) {
+    out << "demo: " << started.error() << "\n";
     return 1;
   }
+  std::unique_ptr<DemoWebsite> website = std::move(*started);
   HostSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;

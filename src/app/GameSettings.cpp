@@ -48,12 +48,12 @@ GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const ParsedJson parsed = parseJsonSafely(text.str());
-  if (!parsed.ok() || !parsed.value.is_object()) {
-    log.error(where + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error));
+  const Result<Json> parsed = parseJsonSafely(text.str());
+  if (!parsed || !parsed->is_object()) {
+    log.error(where + ": not a JSON object" + (parsed ? std::string() : ": " + parsed.error()));
     return settings;
   }
-  const Json& document = parsed.value;
+  const Json& document = *parsed;
   settings.remoteConfigUrl = stringMember(document, "remoteConfigUrl");
   if (auto boards = document.find("leaderboards"); boards != document.end() && boards->is_array()) {
     readLeaderboards(*boards, settings, log, where);

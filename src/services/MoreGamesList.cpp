@@ -1,6 +1,6 @@
 #include "services/MoreGamesList.h"
 
-#include "platform/image/IconCache.h"
+#include "platform/services/IconCache.h"
 #include "platform/image/SpriteFactory.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"

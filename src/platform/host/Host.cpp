@@ -1,7 +1,7 @@
 #include "platform/host/Host.h"
 
 #include "platform/core/TempFolder.h"
-#include "platform/image/IconCache.h"
+#include "platform/services/IconCache.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/RemoteConfigService.h"

@@ -1,10 +1,9 @@
-#include "platform/image/IconCache.h"
+#include "platform/services/IconCache.h"
 
 #include "platform/image/ImageCodec.h"
+#include "platform/image/ImageScale.h"
 #include "platform/store/DataFolder.h"
 #include "platform/web/WebClient.h"
-
-#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,18 +40,6 @@ IconFit fittedSize(int width, int height, IconFit fit, int maxSide) {
   if (scale >= 1.0) return {width, height};
   return {std::max(1, static_cast<int>(std::lround(width * scale))),
           std::max(1, static_cast<int>(std::lround(height * scale)))};
-}
-
-// Filtered in linear light, with colour weighted by alpha, so that edges do not darken.
-Texture scaledDown(const Texture& texture, IconFit size) {
-  if (size.width == texture.width && size.height == texture.height) return texture;
-  Texture out;
-  out.width = size.width;
-  out.height = size.height;
-  out.rgba.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-  stbir_resize_uint8_srgb(texture.rgba.data(), texture.width, texture.height, 0, out.rgba.data(), out.width,
-                          out.height, 0, 4, 3, 0);
-  return out;
 }
 
 // One thread that takes the icons one at a time: PNG, write, read back, decode, scale.
@@ -109,18 +96,19 @@ struct IconCache::Worker {
     const auto failed = [&job](Outcome outcome, std::string error = {}) {
       return Finished{job.request, outcome, std::move(error), nullptr};
     };
-    std::string error;
-    std::optional<std::vector<std::uint8_t>> png = encodePng(*job.downloaded, &error);
-    job.downloaded.reset();
-    if (!png) return failed(Outcome::NotEncoded, error);
-    if (!folder.writeAllBytes(job.fileName, *png)) return failed(Outcome::NotWritten);
-    png.reset();
+    {
+      const Result<std::vector<std::uint8_t>> png = encodePng(*job.downloaded);
+      job.downloaded.reset();
+      if (!png) return failed(Outcome::NotEncoded, png.error());
+      if (!folder.writeAllBytes(job.fileName, *png)) return failed(Outcome::NotWritten);
+    }
     const std::optional<std::vector<std::uint8_t>> bytes = folder.readAllBytes(job.fileName);
     if (!bytes) return failed(Outcome::NotRead);
-    DecodedImage decoded = decodeImage(*bytes);
-    if (!decoded.texture) return failed(Outcome::NotDecoded, decoded.error);
-    const IconFit size = fittedSize(decoded.texture->width, decoded.texture->height, job.fit, maxSide);
-    return {job.request, Outcome::Ready, {}, std::make_unique<Texture>(scaledDown(*decoded.texture, size))};
+    const DecodedImage decoded = decodeImage(*bytes);
+    if (!decoded) return failed(Outcome::NotDecoded, decoded.error());
+    const Texture& image = **decoded;
+    const IconFit size = fittedSize(image.width, image.height, job.fit, maxSide);
+    return {job.request, Outcome::Ready, {}, std::make_unique<Texture>(scaledDown(image, size.width, size.height))};
   }
 
   DataFolder& folder;

@@ -1,7 +1,8 @@
-#include "platform/image/IconCache.h"
+#include "platform/services/IconCache.h"
 
 #include "platform/core/Log.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/image/ImageScale.h"
 #include "platform/store/DataFolder.h"
 #include "platform/web/LoopbackServer.h"
 #include "platform/web/WebClient.h"
@@ -34,7 +35,7 @@ void expectNear(Rgba found, Rgba expected, int tolerance) {
 }
 
 std::string pngOf(const Texture& texture) {
-  const auto png = encodePng(texture);
+  const Result<std::vector<std::uint8_t>> png = encodePng(texture);
   if (!png) std::abort();
   return {png->begin(), png->end()};
 }
@@ -66,7 +67,7 @@ TEST(IconFitTest, ScalesDownToTheBoxKeepingTheShapeAndNeverUp) {
 }
 
 TEST(IconFitTest, ScalingKeepsAPlainColourAndLetsNoHiddenColourBleed) {
-  const Texture plain = scaledDown(filled(100, 50, {200, 40, 40, 255}), {10, 5});
+  const Texture plain = scaledDown(filled(100, 50, {200, 40, 40, 255}), 10, 5);
   ASSERT_EQ(plain.width, 10);
   ASSERT_EQ(plain.height, 5);
   ASSERT_EQ(plain.rgba.size(), 10u * 5u * 4u);
@@ -83,7 +84,7 @@ TEST(IconFitTest, ScalingKeepsAPlainColourAndLetsNoHiddenColourBleed) {
       checker.rgba[at + 3] = 255;
     }
   }
-  expectNear(pixel(scaledDown(checker, {1, 1}), 0, 0), {255, 0, 0, 128}, 2);
+  expectNear(pixel(scaledDown(checker, 1, 1), 0, 0), {255, 0, 0, 128}, 2);
 }
 
 class IconCacheTest : public ::testing::Test {
@@ -132,9 +133,9 @@ TEST_F(IconCacheTest, AnIconIsCachedAsDownloadedAndHandedOverScaledOnTheFrameIts
   const auto file = folder.readAllBytes(" Icon0.jpg");
   ASSERT_TRUE(file);
   const DecodedImage cached = decodePng(*file);
-  ASSERT_TRUE(cached.texture);
-  EXPECT_EQ(cached.texture->width, 300);
-  EXPECT_EQ(cached.texture->height, 150);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ((*cached)->width, 300);
+  EXPECT_EQ((*cached)->height, 150);
 }
 
 TEST_F(IconCacheTest, EachWayOfFailingIsTold) {

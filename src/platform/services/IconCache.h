@@ -112,7 +112,5 @@ private:
 // The size `width` by `height` takes once scaled down, keeping its shape, to fit `fit` and
 // `maxSide`; never scaled up, never below 1 pixel a side.
 IconFit fittedSize(int width, int height, IconFit fit, int maxSide);
-// A copy of `texture` scaled down to `size` (a plain copy when the size is its own).
-Texture scaledDown(const Texture& texture, IconFit size);
 
 }  // namespace esc
