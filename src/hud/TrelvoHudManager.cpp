@@ -106,7 +106,8 @@ void TrelvoHudManager::onDestroy() {
 
 Camera* TrelvoHudManager::mainCamera() const {
   if (Camera* camera = mainCam.get()) return camera;
-  return Camera::main(engine());
+  // Set, but gone with its scene: the HUD outlived it, and the scenes loaded now have the camera.
+  return mainCam.id() == ObjectId{} ? nullptr : Camera::main(engine());
 }
 
 void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }

@@ -71,8 +71,8 @@ public:
   static TrelvoHudManager* instance() { return instance_->get(); }
 
   // ---- core and fades
-  // mainCam, or once the camera it named is gone (a HUD that outlived its scene), the main
-  // camera of the scenes loaded now.
+  // mainCam; once the camera it named is gone (a HUD that outlived its scene), the main camera
+  // of the scenes loaded now. A camera set to none stays none.
   Camera* mainCamera() const;
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
