@@ -104,13 +104,17 @@ void TrelvoHudManager::onDestroy() {
   if (instance() == this) instance_->reset();
 }
 
+// The camera may come later in the scene than the HUD, or go with a scene the HUD outlives:
+// until a caller chooses, the main camera is the one of the scenes loaded now.
 Camera* TrelvoHudManager::mainCamera() const {
   if (Camera* camera = mainCam.get()) return camera;
-  // Set, but gone with its scene: the HUD outlived it, and the scenes loaded now have the camera.
-  return mainCam.id() == ObjectId{} ? nullptr : Camera::main(engine());
+  return cameraChosen_ ? nullptr : Camera::main(engine());
 }
 
-void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }
+void TrelvoHudManager::SetMainCamera(Camera* cam) {
+  mainCam = cam;
+  cameraChosen_ = true;
+}
 
 Camera* hudCamera() {
   const TrelvoHudManager* hud = TrelvoHudManager::instance();

@@ -71,8 +71,8 @@ public:
   static TrelvoHudManager* instance() { return instance_->get(); }
 
   // ---- core and fades
-  // mainCam; once the camera it named is gone (a HUD that outlived its scene), the main camera
-  // of the scenes loaded now. A camera set to none stays none.
+  // mainCam while it is there; otherwise the main camera of the scenes loaded now (one that
+  // comes later in the scene than the HUD, or the next scene's), unless a caller set none.
   Camera* mainCamera() const;
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
@@ -210,6 +210,8 @@ private:
   // The primary notification's sequence runs on the facade (TrelvoHudNotifications.cpp).
   Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                   float initialDelay, Color topTextColor, Color bottomTextColor);
+
+  bool cameraChosen_ = false;  // a caller set mainCam; none then stays none
 
   static inline Static<Ref<TrelvoHudManager>> instance_{Ref<TrelvoHudManager>()};
 };
