@@ -1,9 +1,11 @@
-#include "app/GameSetup.h"
+#include "hud/HudTypes.h"
 #include "hud/SkillProgressProperties.h"
 #include "hud/TrelvoHudManager.h"
 #include "hud/WaypointMarkerProperties.h"
 #include "hud/WaypointMarkerUI.h"
 #include "hud/WaypointWorldMarker.h"
+#include "platform/PlatformTypes.h"
+#include "platform/host/Host.h"
 #include "platform/ui/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,8 @@ namespace {
 class SharedRecordTest : public ::testing::Test {
 protected:
   void load(const std::string& file, const std::string& scene) {
-    registerAllTypes();
+    registerPlatformTypes();
+    registerHudTypes();
     ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/" + file).error(), "");
     ASSERT_TRUE(engine.loadScene(scene));
     ASSERT_EQ(engine.applyPendingLoad().error(), "");
@@ -32,7 +35,8 @@ protected:
   }
 
   static constexpr double step = 1.0 / 60;
-  Engine engine;
+  Host host;
+  Engine& engine = host.engine();
   TrelvoHudManager* hud = nullptr;
 };
 
