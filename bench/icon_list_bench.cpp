@@ -53,8 +53,9 @@ void writeLargeIcon(const std::filesystem::path& file) {
 void BM_FramesWhileAListOfLargeIconsLoads(benchmark::State& state) {
   const std::filesystem::path site = makeTemporaryFolder("escapade-bench-site-");
   writeLargeIcon(site / "large.png");
-  const auto server = LoopbackServer::serve(site);
-  if (!server) std::abort();
+  Result<std::unique_ptr<LoopbackServer>> started = LoopbackServer::serve(site);
+  if (!started) std::abort();
+  const std::unique_ptr<LoopbackServer> server = std::move(started).valueOr(nullptr);
   Json items = Json::array();
   for (int i = 0; i < iconCount; ++i) {
     items.push_back({{"GameName", "Game " + std::to_string(i)}, {"GameUrl", "https://games.example/" + std::to_string(i)},
@@ -67,8 +68,7 @@ void BM_FramesWhileAListOfLargeIconsLoads(benchmark::State& state) {
     settings.waitForWeb = false;
     const auto host = makeGameHost(settings);
     Engine* engine = &host->engine();
-    engine->loadScene("MainMenu");
-    engine->applyPendingLoad();
+    if (!engine->loadScene("MainMenu") || !engine->applyPendingLoad()) std::abort();
     for (int frame = 0; frame < 5; ++frame) engine->runFrame(1.0 / 60);
     host->remoteConfig().reply(ConfigOrigin::Remote, Json{{"IsShowMoreGames", true}, {"JsonText", list}});
     const Transform& entries = engine->find("Canvas/MoreGames/Entries")->transform();

@@ -93,8 +93,9 @@ protected:
     site.write("wide.png", pngOf(filled(300, 150, {200, 40, 40, 255})));
     site.write("blue.png", pngOf(filled(10, 10, {0, 0, 255, 255})));
     site.write("text.png", "not an image");
-    server = LoopbackServer::serve(site.path());
-    ASSERT_TRUE(server);
+    Result<std::unique_ptr<LoopbackServer>> started = LoopbackServer::serve(site.path());
+    ASSERT_TRUE(started) << started.error();
+    server = std::move(started).valueOr(nullptr);
   }
 
   std::string url(const std::string& file) const { return server->baseUrl() + "/" + file; }
