@@ -1,6 +1,8 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CompassPanelManager.h"
+#include "hud/CompassWaypointUI.h"
 #include "hud/CrossHairManager.h"
 #include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
@@ -13,12 +15,17 @@
 #include "hud/SecondaryNotificationManager.h"
 #include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
+#include "hud/WaypointMarkerUI.h"
+#include "hud/WaypointPanelManager.h"
+#include "hud/WaypointWorldMarker.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerHudTypes() {
   registerType<AnimationController>();
+  registerType<CompassPanelManager>();
+  registerType<CompassWaypointUI>();
   registerType<CrossHairManager>();
   registerType<CrosshairGraphics>();
   registerType<HealthBarManager>();
@@ -31,6 +38,9 @@ void registerHudTypes() {
   registerType<SecondaryNotificationManager>();
   registerType<SkillPanelManager>();
   registerType<TrelvoHudManager>();
+  registerType<WaypointMarkerUI>();
+  registerType<WaypointPanelManager>();
+  registerType<WaypointWorldMarker>();
 }
 
 }  // namespace esc

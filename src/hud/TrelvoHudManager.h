@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace esc {
 template <class T>
 class Declaration;
 class CanvasGroup;
+class CompassPanelManager;
 class CrossHairManager;
 class CrosshairGraphics;
 class HealthBarManager;
@@ -27,6 +29,9 @@ class ScreenEffectPanelManager;
 class SecondaryNotificationManager;
 class SkillPanelManager;
 struct SkillProgressProperties;
+class WaypointPanelManager;
+class WaypointWorldMarker;
+struct WaypointMarkerProperties;
 struct HeathData;
 struct TaskData;
 enum class TaskProgressType;
@@ -46,6 +51,7 @@ inline constexpr float effectDisplaySeconds = 0.2f;
 inline constexpr bool showAfterCreating = false;
 inline constexpr int replayLastChange = -1;
 inline constexpr bool showAfterUpdating = true;
+inline constexpr bool showCompass = true;
 }  // namespace hudDefault
 
 // The single entry point of the heads-up display: one operation per HUD action, each checking
@@ -65,7 +71,9 @@ public:
   static TrelvoHudManager* instance() { return instance_->get(); }
 
   // ---- core and fades
-  Camera* mainCamera() const { return mainCam.get(); }
+  // mainCam while it is there; otherwise the main camera of the scenes loaded now (one that
+  // comes later in the scene than the HUD, or the next scene's), unless a caller set none.
+  Camera* mainCamera() const;
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
   void MoveFadeToTop();
@@ -157,6 +165,16 @@ public:
   void IdleEffectCrossHair();
   void HitEfectCrossHair();
 
+  // ---- waypoints and compass (TrelvoHudWaypoints.cpp)
+  WaypointWorldMarker* CreateWaypoint(glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(std::shared_ptr<WaypointMarkerProperties> properties, glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(WaypointWorldMarker* marker, glm::vec3 position);
+  void RemoveAllWaypoints();
+  void ShowCompass(bool show = hudDefault::showCompass);
+  // The signed angle in degrees from a1 to a2 about the normal n: positive when a1 × a2 points
+  // along n, so about the world's up axis a target to the right is positive.
+  static float GetAngle(glm::vec3 a1, glm::vec3 a2, glm::vec3 n);
+
   void awake() override;
   void onDestroy() override;
 
@@ -169,6 +187,8 @@ public:
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
   Ref<CrossHairManager> crossHairManager;
+  Ref<WaypointPanelManager> waypointPanelManager;
+  Ref<CompassPanelManager> compassPanelManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
   bool _defaultState_compassPanel = false;
@@ -183,6 +203,7 @@ private:
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
   static void declareSkillOperations(Declaration<TrelvoHudManager>& d);
   static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
+  static void declareWaypointOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);
@@ -190,7 +211,12 @@ private:
   Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                   float initialDelay, Color topTextColor, Color bottomTextColor);
 
+  bool cameraChosen_ = false;  // a caller set mainCam; none then stays none
+
   static inline Static<Ref<TrelvoHudManager>> instance_{Ref<TrelvoHudManager>()};
 };
+
+// The live facade's camera; nullptr without a facade.
+Camera* hudCamera();
 
 }  // namespace esc
