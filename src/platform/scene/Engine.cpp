@@ -100,6 +100,8 @@ void Engine::runFrame(double realDelta) {
   ads_->update(time_.realtimeSinceStartup());
   gameServices_->update();
   remoteConfig_->update();
+  if (saves_) saves_->update();
+  if (prefs_) prefs_->update();
   input_.beginFrame(time_.unscaledDeltaTime_);
 
   runStarts();

@@ -31,7 +31,7 @@ TEST(SaveStore, MissingKeysGiveTheDefaultWithoutErrors) {
   EXPECT_EQ(store.loadFloat("nothing", 1.5f), 1.5f);
   EXPECT_EQ(store.kindOf("nothing"), Kind::None);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-  EXPECT_FALSE(store.database().inMemory());
+  EXPECT_TRUE(store.database().writable());
 }
 
 TEST(SaveStore, ReopenKeepsIntsIncludingExtremes) {
@@ -179,7 +179,7 @@ TEST(SaveStore, CorruptFileIsMovedAsideAndDefaultsAreUsed) {
     SaveStore store(dir / "save.db", log);
     EXPECT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
     EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-1")) << store_test::allLines(log);
-    EXPECT_FALSE(store.database().inMemory());
+    EXPECT_TRUE(store.database().writable());
     EXPECT_EQ(store.loadInt("coins", 5), 5);
     EXPECT_EQ(store.loadFloat("speed", 1.25f), 1.25f);
     store.saveInt("coins", 9);
@@ -229,19 +229,31 @@ TEST(SaveStore, DamagedPagesAreDetectedAndMovedAside) {
   EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
 }
 
-TEST(SaveStore, UnwritableFolderFallsBackToMemory) {
+TEST(SaveStore, MissingFolderKeepsSavesInMemoryAndWritesThemOnceItExists) {
   TempDir dir;
-  store_test::writeFile(dir / "not-a-folder", {'x'});
+  store_test::writeFile(dir / "later", {'x'});  // a file where the folder should be
   Log log;
-  SaveStore store(dir / "not-a-folder" / "save.db", log);
-  EXPECT_TRUE(store.database().inMemory());
-  EXPECT_TRUE(store_test::hasErrorContaining(log, "in-memory")) << store_test::allLines(log);
+  SaveStore store(dir / "later" / "save.db", log);
+  EXPECT_EQ(store.database().access(), SqliteDatabase::Access::None);
+  ASSERT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
+  EXPECT_TRUE(store_test::hasErrorContaining(log, "running on defaults, keeping changes in memory and retrying"));
   EXPECT_EQ(store.loadInt("coins", 4), 4);
   store.saveInt("coins", 6);
   store.saveFloat("speed", 0.3f);
   EXPECT_EQ(store.loadInt("coins", 4), 6);
   EXPECT_EQ(store.loadFloat("speed", 0.0f), 0.3f);
   EXPECT_EQ(store.loadFloat("coins", 1.0f), 1.0f);  // type checks still apply
+  EXPECT_TRUE(store.hasUnsaved());
+  EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);  // the type check's
+
+  std::filesystem::remove(dir / "later");
+  std::filesystem::create_directory(dir / "later");
+  store.table().retryNow();
+  EXPECT_TRUE(store.database().writable());
+  EXPECT_FALSE(store.hasUnsaved());
+  EXPECT_EQ(store.savedCount(), store.saveCount());
+  EXPECT_EQ(store.loadInt("coins", 4), 6);
+  EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);
 }
 
 TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
