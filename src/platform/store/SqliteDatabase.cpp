@@ -24,13 +24,13 @@ std::string errorText(sqlite3* db, int rc) {
   return text;
 }
 
-// Runs SQL on a raw connection; on failure fills `why` and returns the result code.
+// Runs SQL on a raw connection; on failure fills `why` (SQLite's words, not the SQL) and
+// returns the result code.
 int execRaw(sqlite3* db, const char* sql, std::string& why) {
   char* message = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
   if (rc == SQLITE_OK) return rc;
-  why = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc)) + " (code " +
-        std::to_string(rc) + ")";
+  why = std::string(message ? message : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
   sqlite3_free(message);
   return rc;
 }
@@ -42,7 +42,7 @@ int rowsText(sqlite3* db, const char* sql, std::string& result, std::string& why
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
-    why = std::string(sql) + ": " + errorText(db, rc);
+    why = errorText(db, rc);
     return rc;
   }
   if (!argument.empty())
@@ -58,7 +58,7 @@ int rowsText(sqlite3* db, const char* sql, std::string& result, std::string& why
     }
   }
   if (rc != SQLITE_DONE) {
-    why = std::string(sql) + ": " + errorText(db, rc);
+    why = errorText(db, rc);
     sqlite3_finalize(stmt);
     return rc;
   }
@@ -198,16 +198,17 @@ SqliteDatabase::Attempt SqliteDatabase::attempt(Mode mode) const {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   const bool readOnly = mode != Mode::Normal || sqlite3_db_readonly(db, "main") == 1;
 
+  // Judge the file as it is, before switching it to WAL changes anything beside it.
   std::string text;
   std::string why;
-  if (!readOnly) {
-    if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
-    if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
-  }
   if ((rc = rowsText(db, "PRAGMA quick_check", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
   if (text != "ok") return fail(SQLITE_CORRUPT, "quick_check failed: " + text.substr(0, 200), true);
   if (hasForeignShape(db, why)) return fail(SQLITE_ERROR, why, true);
   if (!why.empty()) return fail(SQLITE_ERROR, why, false);
+  if (!readOnly) {
+    if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
+    if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
+  }
   if (!readOnly) {
     if ((rc = execRaw(db, kConnectionPragmas, why)) != SQLITE_OK) return fail(rc, why, false);
     if ((rc = execRaw(db, kRestartTable, why)) != SQLITE_OK) return fail(rc, why, false);
@@ -327,7 +328,7 @@ bool SqliteDatabase::exec(std::string_view sql) {
   if (!db_) return false;
   std::string why;
   if (execRaw(db_, std::string(sql).c_str(), why) == SQLITE_OK) return true;
-  log_.error(what_ + ": " + why);
+  log_.error(what_ + ": \"" + std::string(sql) + "\" failed: " + why);
   return false;
 }
 
