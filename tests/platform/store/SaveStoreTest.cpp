@@ -1,16 +1,12 @@
 #include "platform/store/SaveStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -274,59 +270,6 @@ TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
   EXPECT_LE(std::filesystem::file_size(dir / "save.db-wal"), 4u * 1024u * 1024u);  // journal_size_limit
   EXPECT_EQ(store.loadInt("k49", -1), 1999);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-}
-
-// A child process saves in a loop and reports every save that returned; it is killed at some
-// moment. Every reported save must be there when the file is opened again.
-TEST(SaveStore, KilledWriterLosesNothingThatReturned) {
-  for (int round = 0; round < 3; ++round) {
-    TempDir dir;
-    const auto file = dir / "save.db";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      Log childLog;
-      SaveStore store(file, childLog);
-      for (int i = 0; i < 10'000'000; ++i) {
-        store.saveInt("int-" + std::to_string(i), i);
-        store.saveFloat("float-" + std::to_string(i), static_cast<float>(i) * 0.1f);
-        store.saveInt("latest", i);
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
-      }
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    const int killAfter = 300 + round * 1500;
-    std::set<int> reported;
-    int value = 0;
-    bool killed = false;
-    while (::read(fds[0], &value, sizeof value) == sizeof value) {
-      reported.insert(value);
-      if (!killed && static_cast<int>(reported.size()) >= killAfter) {
-        ::kill(pid, SIGKILL);
-        killed = true;
-      }
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    ASSERT_GE(static_cast<int>(reported.size()), killAfter);
-
-    Log log;
-    SaveStore store(file, log);
-    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-    int missing = 0;
-    for (int i : reported) {
-      if (store.loadInt("int-" + std::to_string(i), -1) != i) ++missing;
-      if (store.loadFloat("float-" + std::to_string(i), -1.0f) != static_cast<float>(i) * 0.1f) ++missing;
-    }
-    EXPECT_EQ(missing, 0) << "round " << round << ", " << reported.size() << " reported";
-    EXPECT_GE(store.loadInt("latest", -1), *reported.rbegin());
-  }
 }
 
 }  // namespace

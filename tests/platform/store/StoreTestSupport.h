@@ -76,11 +76,12 @@ inline std::string allLines(const Log& log) {
   return text;
 }
 
-// What `PRAGMA integrity_check` says of the file, read through the system's file layer.
+// What `PRAGMA integrity_check` says of the file, read through the system's file layer (as
+// any open would, this first plays back a journal a crash left).
 inline std::string integrity(const std::filesystem::path& path) {
   sqlite3* db = nullptr;
   std::string result;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW) result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
