@@ -1,7 +1,9 @@
 #include "FaultVfs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace esc::store_test {
@@ -11,7 +13,8 @@ namespace {
 struct FaultFile {
   sqlite3_file base;
   FaultVfs* faults;
-  sqlite3_file* real;  // the system layer's file, allocated right after this one
+  FaultVfs::Unsynced* unsynced;  // null for files without a name
+  sqlite3_file* real;            // the system layer's file, allocated right after this one
 };
 
 FaultVfs& faultsOf(sqlite3_vfs* vfs) { return *static_cast<FaultVfs*>(vfs->pAppData); }
@@ -22,14 +25,44 @@ int fileClose(sqlite3_file* file) { return realOf(file)->pMethods->xClose(realOf
 int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   return realOf(file)->pMethods->xRead(realOf(file), buffer, amount, offset);
 }
+// Remembers what [offset, end) holds now, so that a power loss can put it back.
+void rememberBefore(sqlite3_file* file, sqlite3_int64 offset, sqlite3_int64 end) {
+  FaultFile& wrapper = fileOf(file);
+  if (!wrapper.faults->tracking() || !wrapper.unsynced) return;
+  sqlite3_int64 size = 0;
+  realOf(file)->pMethods->xFileSize(realOf(file), &size);
+  if (end > size) end = size;
+  std::vector<char> before(offset < end ? static_cast<std::size_t>(end - offset) : 0);
+  if (!before.empty())
+    realOf(file)->pMethods->xRead(realOf(file), before.data(), static_cast<int>(before.size()), offset);
+  std::lock_guard lock(wrapper.faults->mutex());
+  wrapper.unsynced->undo.emplace_back(offset, std::move(before));
+}
+
 int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (fileOf(file).faults->dead()) return SQLITE_OK;
   if (fileOf(file).faults->diskFull) return SQLITE_FULL;
+  rememberBefore(file, offset, offset + amount);
   return realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  if (fileOf(file).faults->dead()) return SQLITE_OK;
+  rememberBefore(file, size, INT64_MAX);
   return realOf(file)->pMethods->xTruncate(realOf(file), size);
 }
-int fileSync(sqlite3_file* file, int flags) { return realOf(file)->pMethods->xSync(realOf(file), flags); }
+int fileSync(sqlite3_file* file, int flags) {
+  FaultFile& wrapper = fileOf(file);
+  if (wrapper.faults->dead()) return SQLITE_OK;
+  const int rc = realOf(file)->pMethods->xSync(realOf(file), flags);
+  if (rc == SQLITE_OK && wrapper.unsynced) {
+    sqlite3_int64 size = 0;
+    realOf(file)->pMethods->xFileSize(realOf(file), &size);
+    std::lock_guard lock(wrapper.faults->mutex());
+    wrapper.unsynced->undo.clear();
+    wrapper.unsynced->syncedSize = size;
+  }
+  return rc;
+}
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
   return realOf(file)->pMethods->xFileSize(realOf(file), size);
 }
@@ -88,6 +121,7 @@ int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
   FaultFile& wrapper = fileOf(file);
   wrapper.base.pMethods = nullptr;
   wrapper.faults = &faults;
+  wrapper.unsynced = nullptr;
   wrapper.real = reinterpret_cast<sqlite3_file*>(&wrapper + 1);
   const bool exists = name && ::access(name, F_OK) == 0;
   if (faults.readOnlyFolder && (flags & SQLITE_OPEN_CREATE) && !exists) return SQLITE_CANTOPEN;
@@ -95,13 +129,21 @@ int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fla
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   sqlite3_vfs* real = faults.real();
   const int rc = real->xOpen(real, name, wrapper.real, flags, outFlags);
-  if (wrapper.real->pMethods) wrapper.base.pMethods = &kMethods;
+  if (wrapper.real->pMethods) {
+    wrapper.base.pMethods = &kMethods;
+    sqlite3_int64 size = 0;
+    wrapper.real->pMethods->xFileSize(wrapper.real, &size);
+    if (name) wrapper.unsynced = faults.unsyncedOf(name, size, !exists);
+  }
   return rc;
 }
 
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  if (faultsOf(vfs).dead()) return SQLITE_OK;
   if (faultsOf(vfs).readOnlyFolder) return SQLITE_IOERR_DELETE;
-  return faultsOf(vfs).real()->xDelete(faultsOf(vfs).real(), name, syncDir);
+  const int rc = faultsOf(vfs).real()->xDelete(faultsOf(vfs).real(), name, syncDir);
+  if (rc == SQLITE_OK) faultsOf(vfs).unsyncedOf(name, 0, true);  // a removal is not undone
+  return rc;
 }
 int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return faultsOf(vfs).real()->xAccess(faultsOf(vfs).real(), name, flags, result);
@@ -152,5 +194,32 @@ FaultVfs::FaultVfs() : real_(sqlite3_vfs_find(nullptr)) {
 }
 
 FaultVfs::~FaultVfs() { sqlite3_vfs_unregister(&vfs_); }
+
+FaultVfs::Unsynced* FaultVfs::unsyncedOf(const char* path, std::int64_t size, bool fresh) {
+  std::lock_guard lock(mutex_);
+  auto& entry = unsynced_[path];
+  if (!entry) {
+    entry = std::make_unique<Unsynced>();
+    entry->syncedSize = size;  // what was there before counts as on the disk
+  } else if (fresh) {
+    entry->syncedSize = 0;
+    entry->undo.clear();
+  }
+  return entry.get();
+}
+
+void FaultVfs::losePower() {
+  std::lock_guard lock(mutex_);
+  dead_ = true;
+  for (auto& [path, unsynced] : unsynced_) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) continue;  // removed before the power went: a removal is not undone
+    for (auto it = unsynced->undo.rbegin(); it != unsynced->undo.rend(); ++it)
+      if (!it->second.empty() && ::pwrite(fd, it->second.data(), it->second.size(), it->first) < 0) std::abort();
+    if (::ftruncate(fd, unsynced->syncedSize) != 0) std::abort();
+    ::close(fd);
+    unsynced->undo.clear();
+  }
+}
 
 }  // namespace esc::store_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +290,54 @@ TEST(StoreFaults, AForeignTableShapeIsMovedAside) {
     EXPECT_EQ(store.loadInt("LIFES", 3), 4);
   }
   EXPECT_EQ(store_test::namesIn(dir.path()), (std::vector<std::string>{"save.db", "save.db.corrupt-1"}));
+}
+
+// Power goes at a random moment of a storm of saves: what the disk holds is a whole file with
+// every save up to some point and none after it, and whatever a checkpoint had synced.
+TEST(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> saves(0, 1500);
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    TempDir dir;
+    const auto file = dir / "save.db";
+    const int count = saves(random);
+    {
+      FaultVfs faults;
+      faults.trackUnsyncedWrites();
+      Log log;
+      SaveStore store(file, log);
+      store.saveInt("progress", 42);
+      store.database().requestCheckpoint();
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (store.database().checkpointsDone() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int i = 0; i < count; ++i) {
+        store.saveInt("int-" + std::to_string(i), i);
+        store.saveInt("latest", i);
+      }
+      faults.losePower();
+    }  // the store closes on a dead disk
+    std::filesystem::remove(dir / "save.db-shm");  // shared memory does not outlive the power
+    EXPECT_EQ(store_test::integrity(file), "ok");
+    Log log;
+    SaveStore store(file, log);
+    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+    EXPECT_EQ(store.loadInt("progress", -1), 42);
+    const int latest = store.loadInt("latest", -1);
+    EXPECT_LT(latest, count);
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+      const int value = store.loadInt("int-" + std::to_string(i), -1);
+      wrong += i <= latest ? value != i : i > latest + 1 && value != -1;
+    }
+    EXPECT_EQ(wrong, 0) << "latest " << latest << " of " << count;
+    for (const std::string& name : store_test::namesIn(dir.path())) {
+      EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+    }
+  }
 }
 
 }  // namespace
