@@ -110,7 +110,7 @@ void MyGameManager::RestartGame() { engine().loadScene(engine().activeScene().bu
 
 void MyGameManager::GoHome() { engine().loadScene("MainMenu"); }
 
-void MyGameManager::GoToMoreGames() { engine().urls().open(urlToMoreGames); }
+void MyGameManager::GoToMoreGames() { engine().urls().open(urlToMoreGames, UrlSource::Scene); }
 
 void MyGameManager::UnpauseGame(int index) { engine().time().setTimeScale(static_cast<float>(index)); }
 

@@ -15,7 +15,7 @@ void GameEntry::declare(Declaration<GameEntry>& d) {
       .op("GoToUrl", &GameEntry::GoToUrl);
 }
 
-// The address comes from outside: the opener refuses anything but http and https.
-void GameEntry::GoToUrl() { engine().urls().open(GameUrl); }
+// The address comes from a downloaded list, so it is held to the web and the app stores.
+void GameEntry::GoToUrl() { engine().urls().open(GameUrl, UrlSource::Downloaded); }
 
 }  // namespace esc
