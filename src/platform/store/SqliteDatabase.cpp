@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +21,11 @@ constexpr const char* kConnectionPragmas =
 
 std::string errorText(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // For the file system's refusals, the system's own words say which one it was.
+  const int primary = rc & 0xff;
+  const int systemError = db ? sqlite3_system_errno(db) : 0;
+  if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && systemError != 0)
+    text += ": " + std::string(std::strerror(systemError));
   text += " (code " + std::to_string(rc) + ")";
   return text;
 }
