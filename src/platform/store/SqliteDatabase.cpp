@@ -214,8 +214,6 @@ SqliteDatabase::Attempt SqliteDatabase::attempt(Mode mode) const {
   if (!readOnly) {
     if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
     if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
-  }
-  if (!readOnly) {
     if ((rc = execRaw(db, kConnectionPragmas, why)) != SQLITE_OK) return fail(rc, why, false);
     if ((rc = execRaw(db, kRestartTable, why)) != SQLITE_OK) return fail(rc, why, false);
     // A plain error here is the file refusing the schema (say an index on a missing column).

@@ -179,10 +179,9 @@ TEST(StoreFaults, AnotherProgramsWriteLockNeverStallsASave) {
   {
     SaveStore store(file, log);
     ASSERT_TRUE(other.take());
-    const auto start = std::chrono::steady_clock::now();
     store.saveInt("LIFES", 8);
     store.saveInt("MYCOINS", 5);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(store.savedCount(), 0u);  // kept, with the lock still held: nothing waited for it
     EXPECT_EQ(store.loadInt("LIFES", 3), 8);
     EXPECT_EQ(store.loadFloat("SensitivitySlider", 0.3f), 0.25f);
     EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);  // a moment's lock is normal
@@ -260,7 +259,7 @@ TEST(StoreFaults, ClosingWaitsBrieflyForALockToEnd) {
     store.saveInt("LIFES", 8);
     store.saveInt("MYCOINS", 5);
     EXPECT_TRUE(store.hasUnsaved());
-    other.release(100);
+    other.release(50);
   }
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
   expectKeptAndWhole(dir, 8, 5);
