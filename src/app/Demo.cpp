@@ -33,7 +33,7 @@ namespace {
 // Drives the game as a player would, through buttons and scene events, and narrates.
 class DemoPlayer {
 public:
-  DemoPlayer(std::ostream& out, Engine& engine) : out_(out), engine_(engine), driver_(engine) {}
+  DemoPlayer(std::ostream& out, Host& host) : out_(out), host_(host), engine_(host.engine()), driver_(engine_) {}
 
   bool run();
 
@@ -82,7 +82,7 @@ private:
   bool click(const std::string& path) { return call(path, "Button", "Click"); }
 
   std::string saved(const std::string& key) {
-    SaveStore& saves = engine_.saves();
+    SaveStore& saves = host_.saves();
     switch (saves.kindOf(key)) {
       case SaveStore::StoredKind::Int:
         return key + " = " + std::to_string(saves.loadInt(key, 0));
@@ -121,7 +121,7 @@ private:
 
   // An interstitial on screen is read out and closed, as the player would.
   void closeInterstitial() {
-    AdsService& ads = engine_.ads();
+    AdsService& ads = host_.ads();
     if (ads.showing() != AdsService::Showing::Interstitial) return;
     detail("an interstitial house ad covers the screen: \"" + ads.adOnScreen()->title + "\"; the player closes it");
     ads.close();
@@ -154,6 +154,7 @@ private:
 
   static constexpr double frameTime = 1.0 / 60;
   std::ostream& out_;
+  Host& host_;
   Engine& engine_;
   SceneDriver driver_;
   std::size_t logShown_ = 0;
@@ -161,8 +162,8 @@ private:
 
 bool DemoPlayer::openMenu() {
   if (!engine_.loadScene("MainMenu")) return false;
-  if (std::string error = engine_.applyPendingLoad(); !error.empty()) {
-    out_ << "demo: " << error << "\n";
+  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
+    out_ << "demo: " << loaded.error() << "\n";
     return false;
   }
   frames(1);
@@ -206,7 +207,7 @@ bool DemoPlayer::visitShop() {
     return false;
   }
   const float price = shop->LifesPrices[0];
-  for (int tries = 0; engine_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
+  for (int tries = 0; host_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
     if (tries == 10) {
       out_ << "demo: the rewarded videos never paid enough for pack 1\n";
       return false;
@@ -215,14 +216,14 @@ bool DemoPlayer::visitShop() {
     say("The player watches a rewarded video for coins.");
     click("Canvas/Shop/WatchCoins");
     frames(1);
-    const AdsService& ads = engine_.ads();
+    const AdsService& ads = host_.ads();
     if (ads.showing() != AdsService::Showing::Rewarded) {
       detail("no video is ready yet");
       continue;
     }
     detail("a rewarded house ad plays: \"" + ads.adOnScreen()->title + "\"");
     seconds(5);
-    engine_.ads().finish(true);
+    host_.ads().finish(true);
     frames(1);
     detail("watched to the end: coins " + text("Canvas/Shop/Coins") + ", the coins sound has played " +
            played("CoinsPurchased") + " time(s)");
@@ -242,7 +243,7 @@ bool DemoPlayer::openLeaderboards() {
   say("The player presses the leaderboard button.");
   if (!click("Canvas/LeaderboardButton")) return false;
   seconds(0.3);
-  GameServicesClient& services = engine_.gameServices();
+  GameServicesClient& services = host_.gameServices();
   std::string sent;
   for (const ScoreSubmission& submission : services.submissions()) {
     sent += (sent.empty() ? "" : ", ") + submission.board + "=" + std::to_string(submission.score);
@@ -420,18 +421,18 @@ bool DemoPlayer::run() {
 
 int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
-  std::string error;
-  std::unique_ptr<DemoWebsite> website = DemoWebsite::start(&error);
-  if (!website) {
-    out << "demo: " << error << "\n";
+  Result<std::unique_ptr<DemoWebsite>> started = DemoWebsite::start();
+  if (!started) {
+    out << "demo: " << started.error() << "\n";
     return 1;
   }
-  EngineSettings settings;
+  std::unique_ptr<DemoWebsite> website = std::move(*started);
+  HostSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;
-  std::unique_ptr<Engine> engine = makeGameEngine(settings);
-  engine->remoteConfig().setUrl(website->configUrl());
-  DemoPlayer player(out, *engine);
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  host->remoteConfig().setUrl(website->configUrl());
+  DemoPlayer player(out, *host);
   const bool completed = player.run();
   out << (completed ? "\nThe road is complete.\n" : "\nThe demo stopped early.\n");
   return completed ? 0 : 1;

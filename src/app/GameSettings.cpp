@@ -1,7 +1,7 @@
 #include "app/GameSettings.h"
 
 #include "platform/json/SafeJson.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 #include "platform/services/RemoteConfigService.h"
 
 #include <cstdlib>
@@ -48,12 +48,12 @@ GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const ParsedJson parsed = parseJsonSafely(text.str());
-  if (!parsed.ok() || !parsed.value.is_object()) {
-    log.error(where + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error));
+  const Result<Json> parsed = parseJsonSafely(text.str());
+  if (!parsed || !parsed->is_object()) {
+    log.error(where + ": not a JSON object" + (parsed ? std::string() : ": " + parsed.error()));
     return settings;
   }
-  const Json& document = parsed.value;
+  const Json& document = *parsed;
   settings.remoteConfigUrl = stringMember(document, "remoteConfigUrl");
   if (auto boards = document.find("leaderboards"); boards != document.end() && boards->is_array()) {
     readLeaderboards(*boards, settings, log, where);
@@ -66,10 +66,10 @@ GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   return settings;
 }
 
-void applyGameSettings(Engine& engine, const GameSettings& settings) {
-  engine.remoteConfig().setUrl(settings.remoteConfigUrl);
-  for (const LeaderboardDefinition& board : settings.leaderboards) engine.gameServices().defineLeaderboard(board);
-  if (!settings.houseAds.empty()) engine.ads().setHouseAds(settings.houseAds);
+void applyGameSettings(Host& host, const GameSettings& settings) {
+  host.remoteConfig().setUrl(settings.remoteConfigUrl);
+  for (const LeaderboardDefinition& board : settings.leaderboards) host.gameServices().defineLeaderboard(board);
+  if (!settings.houseAds.empty()) host.ads().setHouseAds(settings.houseAds);
 }
 
 }  // namespace esc

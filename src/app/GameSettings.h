@@ -9,7 +9,7 @@
 
 namespace esc {
 
-class Engine;
+class Host;
 class Log;
 
 // The game's settings file: where the remote configuration lives, the leaderboards the
@@ -26,6 +26,6 @@ std::filesystem::path shippedSettingsFile();
 // Reads what it can; a missing file, a damaged document or a bad entry is logged and skipped.
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log);
 
-void applyGameSettings(Engine& engine, const GameSettings& settings);
+void applyGameSettings(Host& host, const GameSettings& settings);
 
 }  // namespace esc

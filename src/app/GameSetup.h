@@ -1,20 +1,22 @@
 #pragma once
 
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace esc {
 
-// Declares every component type of the game and the engine, once per process.
+// Makes every component type of the game and the engine known by name; again after
+// `Statics::resetAll`, which forgets them.
 void registerAllTypes();
 
 // The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the
 // build was made from.
 std::filesystem::path shippedScenesFolder();
 
-// A fresh engine with every type declared and the shipped scenes registered.
-std::unique_ptr<Engine> makeGameEngine(EngineSettings settings);
+// A fresh host with every type declared, the shipped scenes registered and the shipped
+// settings applied.
+std::unique_ptr<Host> makeGameHost(HostSettings settings);
 
 }  // namespace esc

@@ -15,16 +15,16 @@
 namespace esc {
 
 void registerHudTypes() {
-  typeInfo<AnimationController>();
-  typeInfo<HealthBarManager>();
-  typeInfo<MissionPanelManager>();
-  typeInfo<MissionTask>();
-  typeInfo<PickupNotificationManager>();
-  typeInfo<PickupNotificationText>();
-  typeInfo<PrimaryNotificationPanel>();
-  typeInfo<ScreenEffectPanelManager>();
-  typeInfo<SecondaryNotificationManager>();
-  typeInfo<TrelvoHudManager>();
+  registerType<AnimationController>();
+  registerType<HealthBarManager>();
+  registerType<MissionPanelManager>();
+  registerType<MissionTask>();
+  registerType<PickupNotificationManager>();
+  registerType<PickupNotificationText>();
+  registerType<PrimaryNotificationPanel>();
+  registerType<ScreenEffectPanelManager>();
+  registerType<SecondaryNotificationManager>();
+  registerType<TrelvoHudManager>();
 }
 
 }  // namespace esc

@@ -6,8 +6,8 @@
 namespace esc {
 
 void registerPlatformTypes() {
-  typeInfo<Component>();
-  typeInfo<Transform>();
+  registerType<Component>();
+  registerType<Transform>();
   registerUiTypes();
   registerDeviceTypes();
   registerKitTypes();

@@ -3,6 +3,7 @@
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/web/UrlOpener.h"
 #include "platform/ui/TextLabel.h"
 
 namespace esc {
@@ -16,6 +17,6 @@ void GameEntry::declare(Declaration<GameEntry>& d) {
 }
 
 // The address comes from a downloaded list, so it is held to the web and the app stores.
-void GameEntry::GoToUrl() { engine().urls().open(GameUrl, UrlSource::Downloaded); }
+void GameEntry::GoToUrl() { engine().service<UrlOpener>().open(GameUrl, UrlSource::Downloaded); }
 
 }  // namespace esc

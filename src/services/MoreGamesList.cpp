@@ -26,7 +26,7 @@ Routine MoreGamesList::Loadjson(std::string json) {
 }
 
 Routine MoreGamesList::LoadImage(std::string iconUrl, int index) {
-  const std::shared_ptr<const WebRequest> download = engine().web().getTexture(std::move(iconUrl));
+  const std::shared_ptr<const WebRequest> download = engine().service<WebClient>().getTexture(std::move(iconUrl));
   while (!download->done()) co_await Wait::nextFrame();
   if (download->isNetworkError() || download->isHttpError()) {
     log().error("Could not download image " + download->error());
@@ -45,13 +45,12 @@ Routine MoreGamesList::LoadImage(std::string iconUrl, int index) {
 
 bool MoreGamesList::SaveIconTexture(const Texture& texture, int index) {
   const std::string name = cacheFileName(index);
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> png = encodePng(texture, &error);
+  const Result<std::vector<std::uint8_t>> png = encodePng(texture);
   if (!png) {
-    log().error(builderName() + ": could not encode the icon for \"" + name + "\": " + error);
+    log().error(builderName() + ": could not encode the icon for \"" + name + "\": " + png.error());
     return false;
   }
-  if (!engine().dataFolder().writeAllBytes(name, *png)) {
+  if (!engine().service<DataFolder>().writeAllBytes(name, *png)) {
     log().error(builderName() + ": could not write the icon cache file \"" + name + "\"");
     return false;
   }
@@ -60,7 +59,7 @@ bool MoreGamesList::SaveIconTexture(const Texture& texture, int index) {
 
 Sprite MoreGamesList::LoadSprite(int index) {
   const std::string name = cacheFileName(index);
-  DataFolder& folder = engine().dataFolder();
+  DataFolder& folder = engine().service<DataFolder>();
   if (!folder.exists(name)) return nullptr;
   const std::optional<std::vector<std::uint8_t>> bytes = folder.readAllBytes(name);
   if (!bytes) {
@@ -68,12 +67,12 @@ Sprite MoreGamesList::LoadSprite(int index) {
     return nullptr;
   }
   DecodedImage decoded = decodeImage(*bytes);
-  if (!decoded.texture) {
-    log().info(builderName() + ": the icon cache file \"" + name + "\" is not an image: " + decoded.error);
+  if (!decoded) {
+    log().info(builderName() + ": the icon cache file \"" + name + "\" is not an image: " + decoded.error());
     return nullptr;
   }
-  const SpriteRect whole{0, 0, decoded.texture->width, decoded.texture->height};
-  return makeSprite(std::move(decoded.texture), whole, SpritePivot{0.5f, 0.5f});
+  const SpriteRect whole{0, 0, (*decoded)->width, (*decoded)->height};
+  return makeSprite(std::move(*decoded), whole, SpritePivot{0.5f, 0.5f});
 }
 
 void MoreGamesList::initGameUI(int index) {

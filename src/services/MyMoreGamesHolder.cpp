@@ -34,7 +34,7 @@ void MyMoreGamesHolder::declare(Declaration<MyMoreGamesHolder>& d) {
 void MyMoreGamesHolder::start() { engine().scheduler().start(StartSequence(engine(), this), nullptr); }
 
 void MyMoreGamesHolder::FetchConfigs() {
-  engine().remoteConfig().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
+  engine().service<RemoteConfigService>().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
   listenForConfigs();
 }
 
@@ -42,7 +42,7 @@ void MyMoreGamesHolder::FetchConfigs() {
 // before its fetch is requested has no handler left to hear it: the fetch is still made, and
 // its fresh configuration still sets what outlives the holder (the statics and "PASSED").
 Routine MyMoreGamesHolder::StartSequence(Engine& engine, Ref<MyMoreGamesHolder> holder) {
-  RemoteConfigService& config = engine.remoteConfig();
+  RemoteConfigService& config = engine.service<RemoteConfigService>();
   std::optional<std::string> failure;
   co_await Wait::routine(engine.scheduler().start(InitializeRemoteConfigAsync(config, failure), nullptr));
   if (failure) {
@@ -76,7 +76,7 @@ Routine MyMoreGamesHolder::InitializeRemoteConfigAsync(RemoteConfigService& conf
 // What a fresh configuration leaves behind for the process when its holder is gone.
 void MyMoreGamesHolder::applyToProcess(Engine& engine, const ConfigResponse& configResponse) {
   if (configResponse.requestOrigin != ConfigOrigin::Remote) return;
-  const RemoteConfigService& config = engine.remoteConfig();
+  const RemoteConfigService& config = engine.service<RemoteConfigService>();
   if (config.getBool("isPassedReview", false)) save(engine, Keys::passed, 1);
   isShowMoreGames = config.getBool("IsShowMoreGames", false);
   JsonText = config.getString("JsonText", "");
@@ -86,7 +86,7 @@ void MyMoreGamesHolder::listenForConfigs() {
   auto handler = [holder = Ref<MyMoreGamesHolder>(this)](const ConfigResponse& response) {
     if (MyMoreGamesHolder* alive = holder.get()) alive->RemoteConfigLoaded(response);
   };
-  engine().remoteConfig().addFetchCompletedHandler(*this, std::move(handler));
+  engine().service<RemoteConfigService>().addFetchCompletedHandler(*this, std::move(handler));
 }
 
 // Only a configuration fresh from the server is applied.
@@ -100,7 +100,7 @@ void MyMoreGamesHolder::RemoteConfigLoaded(const ConfigResponse& configResponse)
       return;
     case ConfigOrigin::Remote: {
       log().info("new ser");
-      const RemoteConfigService& config = engine().remoteConfig();
+      const RemoteConfigService& config = engine().service<RemoteConfigService>();
       isPassedReview = config.getBool("isPassedReview", false);
       isShowMoreGames = config.getBool("IsShowMoreGames", false);
       JsonText = config.getString("JsonText", "");

@@ -20,9 +20,9 @@ class HealthBarTest : public ::testing::Test {
 protected:
   void SetUp() override {
     registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/health-hud.json"), "");
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/health-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("HealthHud"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(1.0 / 60);
     hud = engine.find("HUD")->getComponent<TrelvoHudManager>();
     bar = engine.find("HUD/Health")->getComponent<HealthBarManager>();

@@ -4,7 +4,7 @@
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,9 +23,9 @@ protected:
 
   void SetUp() override {
     registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json"), "");
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("MissionHud"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(step);
     hud = engine.find("HUD")->getComponent<TrelvoHudManager>();
     panel = engine.find("HUD/Missions")->getComponent<MissionPanelManager>();
@@ -62,7 +62,8 @@ protected:
   }
   void settle() { runFrames(40); }
 
-  Engine engine;
+  Host host;
+  Engine& engine = host.engine();
   TrelvoHudManager* hud = nullptr;
   MissionPanelManager* panel = nullptr;
 };

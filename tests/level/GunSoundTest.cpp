@@ -15,9 +15,9 @@ class GunSoundTest : public ::testing::Test {
 protected:
   void SetUp() override {
     registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/level/gun-sound.json"), "");
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/level/gun-sound.json").error(), "");
     ASSERT_TRUE(engine.loadScene("GunSound"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(1.0 / 60);
     gun = engine.find("Gun")->getComponent<MyGunFireController>();
     mixer = engine.assets().mixer("Weapons");

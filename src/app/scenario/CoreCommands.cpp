@@ -19,9 +19,9 @@ namespace {
 void registerScene(ScenarioStep& s) {
   s.tokens(2);
   const std::filesystem::path path = s.run.file().parent_path() / s.word(1);
-  SceneFile* registered = nullptr;
-  if (std::string error = s.engine().sceneFiles().add(path, &registered); !error.empty()) s.stop(error);
-  if (std::string error = checkScene(s.engine(), *registered); !error.empty()) s.stop(error);
+  Result<SceneFile*> registered = s.engine().sceneFiles().add(path);
+  if (!registered) s.stop(registered.error());
+  if (Status checked = checkScene(s.engine(), **registered); !checked) s.stop(checked.error());
 }
 
 void loadScene(ScenarioStep& s) {
@@ -29,7 +29,7 @@ void loadScene(ScenarioStep& s) {
   const std::string& name = s.word(1);
   if (!s.engine().sceneFiles().find(name)) s.stop("no scene \"" + name + "\" is registered");
   s.engine().loadScene(name);
-  if (std::string error = s.engine().applyPendingLoad(); !error.empty()) s.stop(error);
+  if (Status loaded = s.engine().applyPendingLoad(); !loaded) s.stop(loaded.error());
   s.run.runFrames(1);
 }
 
@@ -38,9 +38,9 @@ void writeStore(ScenarioStep& s) {
   const std::string& kind = s.word(1);
   const std::string& key = s.word(2);
   if (kind == "int") {
-    s.engine().saves().saveInt(key, s.integer(3));
+    s.host().saves().saveInt(key, s.integer(3));
   } else if (kind == "float") {
-    s.engine().saves().saveFloat(key, s.number(3));
+    s.host().saves().saveFloat(key, s.number(3));
   } else {
     s.stop("expected store int or store float");
   }
@@ -49,7 +49,7 @@ void writeStore(ScenarioStep& s) {
 void writePref(ScenarioStep& s) {
   s.tokens(4);
   if (s.word(1) != "int") s.stop("expected pref int KEY N");
-  s.engine().prefs().setInt(s.word(2), s.integer(3));
+  s.host().prefs().setInt(s.word(2), s.integer(3));
 }
 
 void seedRandom(ScenarioStep& s) {

@@ -10,6 +10,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/web/UrlOpener.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ void expectField(ScenarioStep& s) {
 
 void expectStore(ScenarioStep& s) {
   const std::string& kind = s.word(2);
-  SaveStore& saves = s.engine().saves();
+  SaveStore& saves = s.host().saves();
   if (kind == "none") {
     s.tokens(4);
     const SaveStore::StoredKind found = saves.kindOf(s.word(3));
@@ -112,7 +113,7 @@ void expectStore(ScenarioStep& s) {
 
 void expectPref(ScenarioStep& s) {
   const std::string& kind = s.word(2);
-  PreferencesStore& prefs = s.engine().prefs();
+  PreferencesStore& prefs = s.host().prefs();
   if (kind == "none") {
     s.tokens(4);
     const std::string& key = s.word(3);
@@ -185,7 +186,7 @@ void expectOneShot(ScenarioStep& s) {
   const AudioSource& source = s.component<AudioSource>(2);
   EngineContext context(s.engine());
   AudioClip clip;
-  if (std::string error = Codec<AudioClip>::read(s.value(3), clip, context); !error.empty() || !clip) {
+  if (!Codec<AudioClip>::read(s.value(3), clip, context) || !clip) {
     s.stop("expected \"clip:Name\"");
   }
   const int expected = s.integer(4);
@@ -230,7 +231,7 @@ void expectUrl(ScenarioStep& s) {
   const bool refused = s.line.tokens.size() == 4 && s.word(2) == "refused";
   s.tokens(refused ? 4 : 3);
   const std::string& expected = s.word(refused ? 3 : 2);
-  const UrlOpener& urls = s.engine().urls();
+  const UrlOpener& urls = s.host().urls();
   const UrlRequest* last = urls.requests().empty() ? nullptr : &urls.requests().back();
   const bool lastRefused = last && last->outcome == UrlOutcome::Refused;
   std::string found = urls.lastOpened().empty() ? "none opened" : quoted(urls.lastOpened());

@@ -6,16 +6,16 @@
 
 namespace esc {
 
-ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Engine> engine,
+ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host,
                          ScenarioTotals& totals)
-    : out_(out), file_(std::move(file)), totals_(totals), engine_(std::move(engine)), driver_(*engine_) {}
+    : out_(out), file_(std::move(file)), totals_(totals), host_(std::move(host)), driver_(host_->engine()) {}
 
 ScenarioRun::~ScenarioRun() = default;
 
 void ScenarioRun::runFrames(int count) {
   for (int i = 0; i < count; ++i) {
-    engine_->runFrame(frameTime);
-    for (int code : keysToRelease) engine_->input().setKey(code, false);
+    host_->engine().runFrame(frameTime);
+    for (int code : keysToRelease) host_->engine().input().setKey(code, false);
     keysToRelease.clear();
   }
 }
@@ -46,11 +46,9 @@ std::string ScenarioRun::withPlaceholders(const ScenarioLine& line, ScenarioLine
     replaced = line;
     return {};
   }
-  std::vector<ScenarioLine> parsed;
-  if (std::string error = parseScenario(source, parsed); !error.empty() || parsed.size() != 1) {
-    return "the line does not read with " + names + " replaced: " + error;
-  }
-  replaced = std::move(parsed[0]);
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(source);
+  if (!parsed || parsed->size() != 1) return "the line does not read with " + names + " replaced: " + parsed.error();
+  replaced = std::move((*parsed)[0]);
   replaced.number = line.number;
   replaced.source = line.source;
   return {};

@@ -3,7 +3,7 @@
 #include "app/driver/SceneDriver.h"
 #include "app/scenario/ScenarioLine.h"
 #include "platform/reflect/Json.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -23,16 +23,17 @@ struct ScenarioTotals {
   std::string error;  // set when a file could not be read, parsed or loaded: the run stops
 };
 
-// The state of one scenario file while its lines run: the engine it drives and what the
+// The state of one scenario file while its lines run: the host and engine it drives and what the
 // commands leave for later lines.
 class ScenarioRun {
 public:
-  ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Engine> engine, ScenarioTotals& totals);
+  ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host, ScenarioTotals& totals);
   ~ScenarioRun();
 
   std::ostream& out() const { return out_; }
   const std::filesystem::path& file() const { return file_; }
-  Engine& engine() const { return *engine_; }
+  Host& host() const { return *host_; }
+  Engine& engine() const { return host_->engine(); }
   const SceneDriver& driver() const { return driver_; }
 
   // Runs frames of `frameTime`; a tapped key is released after the first.
@@ -53,7 +54,7 @@ private:
   std::ostream& out_;
   std::filesystem::path file_;
   ScenarioTotals& totals_;
-  std::unique_ptr<Engine> engine_;  // declared after `http`: the engine stops before the server it may download from
+  std::unique_ptr<Host> host_;  // declared after `http`: the host stops before the server it may download from
   SceneDriver driver_;
 };
 

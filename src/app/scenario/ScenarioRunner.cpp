@@ -92,19 +92,20 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(buffer.str(), lines); !error.empty()) {
-    totals.error = file.string() + ": " + error;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(buffer.str());
+  if (!parsed) {
+    totals.error = file.string() + ": " + parsed.error();
     return false;
   }
+  const std::vector<ScenarioLine>& lines = *parsed;
 
   // A fresh process state for every file.
   Statics::resetAll();
-  EngineSettings settings;
+  HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
   bool completed = true;
   {
-    ScenarioRun run(out_, file, makeGameEngine(settings), totals);
+    ScenarioRun run(out_, file, makeGameHost(settings), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {

@@ -30,6 +30,7 @@ public:
   ScenarioStep(ScenarioRun& scenario, const ScenarioLine& current) : run(scenario), line(current) {}
 
   Engine& engine() const { return run.engine(); }
+  Host& host() const { return run.host(); }
   const SceneDriver& driver() const { return run.driver(); }
 
   [[noreturn]] void stop(const std::string& message) const;

@@ -24,7 +24,7 @@ bool outcome(const std::string& word, bool& ok) {
 std::string describeSize(int width, int height) { return std::to_string(width) + " " + std::to_string(height); }
 
 void driveAds(ScenarioStep& s) {
-  AdsService& ads = s.engine().ads();
+  AdsService& ads = s.host().ads();
   const std::string& action = s.word(1);
   if (action == "ready") {
     s.tokens(4);
@@ -44,7 +44,7 @@ void driveAds(ScenarioStep& s) {
 
 void driveGameServices(ScenarioStep& s) {
   s.tokens(3);
-  GameServicesClient& client = s.engine().gameServices();
+  GameServicesClient& client = s.host().gameServices();
   const std::string& action = s.word(1);
   bool ok = false;
   if (action == "signedin") {
@@ -57,7 +57,7 @@ void driveGameServices(ScenarioStep& s) {
 }
 
 void driveRemoteConfig(ScenarioStep& s) {
-  RemoteConfigService& config = s.engine().remoteConfig();
+  RemoteConfigService& config = s.host().remoteConfig();
   const std::string& action = s.word(1);
   bool ok = false;
   if (action == "reply") {
@@ -91,9 +91,9 @@ void driveHttp(ScenarioStep& s) {
   if (action == "serve") {
     s.tokens(3);
     if (s.run.http) s.stop("a loopback server already serves; http close it first");
-    std::string error;
-    s.run.http = LoopbackServer::serve(s.run.file().parent_path() / s.word(2), &error);
-    if (!s.run.http) s.stop(error);
+    Result<std::unique_ptr<LoopbackServer>> served = LoopbackServer::serve(s.run.file().parent_path() / s.word(2));
+    if (!served) s.stop(served.error());
+    s.run.http = std::move(*served);
     s.run.placeholders["${HTTP}"] = s.run.http->baseUrl();
   } else if (action == "close") {
     s.tokens(2);
@@ -110,14 +110,14 @@ void copyFile(ScenarioStep& s) {
   std::ifstream in(from, std::ios::binary);
   if (!in) s.stop("cannot read " + from.string());
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!s.engine().dataFolder().writeAllBytes(s.word(1), bytes)) {
+  if (!s.host().dataFolder().writeAllBytes(s.word(1), bytes)) {
     s.stop("cannot write \"" + s.word(1) + "\" into the data folder");
   }
 }
 
 void expectAds(ScenarioStep& s) {
   s.tokens(4);
-  const AdsService& ads = s.engine().ads();
+  const AdsService& ads = s.host().ads();
   const std::string& what = s.word(2);
   int found = 0;
   if (what == "interstitials") {
@@ -136,7 +136,7 @@ void expectAds(ScenarioStep& s) {
 void expectSubmissions(ScenarioStep& s) {
   s.tokens(3);
   std::string found;
-  for (const ScoreSubmission& submission : s.engine().gameServices().submissions()) {
+  for (const ScoreSubmission& submission : s.host().gameServices().submissions()) {
     if (!found.empty()) found += ",";
     found += submission.board + "=" + std::to_string(submission.score);
   }
@@ -147,21 +147,21 @@ void expectSubmissions(ScenarioStep& s) {
 void expectLeaderboards(ScenarioStep& s) {
   s.tokens(3);
   const int expected = s.integer(2);
-  const int found = s.engine().gameServices().leaderboardsShown();
+  const int found = s.host().gameServices().leaderboardsShown();
   s.expect(found == expected, std::to_string(expected), std::to_string(found));
 }
 
 void expectFetches(ScenarioStep& s) {
   s.tokens(3);
   const int expected = s.integer(2);
-  const int found = s.engine().remoteConfig().fetches();
+  const int found = s.host().remoteConfig().fetches();
   s.expect(found == expected, std::to_string(expected), std::to_string(found));
 }
 
 void expectFetchScore(ScenarioStep& s) {
   s.tokens(3);
   const int expected = s.integer(2);
-  const RemoteConfigService& config = s.engine().remoteConfig();
+  const RemoteConfigService& config = s.host().remoteConfig();
   if (config.fetches() == 0) {
     s.expect(false, std::to_string(expected), "no fetch was requested");
     return;
@@ -172,7 +172,7 @@ void expectFetchScore(ScenarioStep& s) {
 void expectFile(ScenarioStep& s) {
   const std::string& name = s.word(2);
   const std::string& kind = s.word(3);
-  const auto bytes = s.engine().dataFolder().readAllBytes(name);
+  const auto bytes = s.host().dataFolder().readAllBytes(name);
   if (kind == "none") {
     s.tokens(4);
     s.expect(!bytes, "no file", "a file of " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
@@ -186,11 +186,11 @@ void expectFile(ScenarioStep& s) {
     return;
   }
   const DecodedImage image = decodePng(*bytes);
-  if (!image.texture) {
-    s.expect(false, expected, "not a PNG image (" + image.error + ")");
+  if (!image) {
+    s.expect(false, expected, "not a PNG image (" + image.error() + ")");
     return;
   }
-  const std::string found = "a PNG image of " + describeSize(image.texture->width, image.texture->height);
+  const std::string found = "a PNG image of " + describeSize((*image)->width, (*image)->height);
   s.expect(found == expected, expected, found);
 }
 

@@ -49,11 +49,11 @@ private:
   std::string error_;
 };
 
-ParsedJson failure(std::string error) { return {Json(nullptr), std::move(error)}; }
+Error failure(std::string error) { return Error{std::move(error)}; }
 
 }  // namespace
 
-ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits) {
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits) {
   if (text.size() > limits.maxBytes) {
     return failure("document of " + std::to_string(text.size()) + " bytes is over the " +
                    std::to_string(limits.maxBytes) + "-byte limit");
@@ -62,7 +62,7 @@ ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits) {
   if (!Json::sax_parse(text, &check)) return failure(check.error());
   Json value = Json::parse(text, nullptr, false);
   if (value.is_discarded()) return failure("not valid JSON");
-  return {std::move(value), {}};
+  return value;
 }
 
 }  // namespace esc

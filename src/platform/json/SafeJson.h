@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 
 #include <cstddef>
@@ -15,13 +16,7 @@ struct JsonLimits {
   int maxDepth = 64;
 };
 
-struct ParsedJson {
-  Json value;         // null on failure
-  std::string error;  // empty on success
-  bool ok() const { return error.empty(); }
-};
-
 // Never throws.
-ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits = {});
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {});
 
 }  // namespace esc

@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/ResolveContext.h"
 #include "platform/reflect/TypeInfo.h"
@@ -25,7 +26,7 @@ namespace esc {
 // and results), compared with an expected value, and carried into a copy of a hierarchy.
 // Every field and parameter type has one; each provides
 //   static int match(const Json&)                                 ArgMatch as int, or noMatch
-//   static std::string read(const Json&, T&, ResolveContext&)     error text, empty on success
+//   static Status read(const Json&, T&, ResolveContext&)          why the value does not fit
 //   static Json write(const T&)
 // and optionally equals, remap (references into a copy) and duplicate (deep copies).
 template <class T, class = void>
@@ -69,7 +70,7 @@ bool codecEquals(const T& value, const Json& expected, ResolveContext& context) 
     return Codec<T>::equals(value, expected, context);
   } else {
     T other{};
-    if (!Codec<T>::read(expected, other, context).empty()) return false;
+    if (!Codec<T>::read(expected, other, context)) return false;
     return valueEquals(value, other);
   }
 }
@@ -93,8 +94,8 @@ T codecDuplicate(const T& value) {
 template <>
 struct Codec<bool> {
   static int match(const Json& j) { return j.is_boolean() ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, bool& out, ResolveContext&) {
-    if (!j.is_boolean()) return "expected true or false";
+  static Status read(const Json& j, bool& out, ResolveContext&) {
+    if (!j.is_boolean()) return Error{"expected true or false"};
     out = j.get<bool>();
     return {};
   }
@@ -108,10 +109,10 @@ struct Codec<int> {
     if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) return int(ArgMatch::Converts);
     return noMatch;
   }
-  static std::string read(const Json& j, int& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a whole number";
+  static Status read(const Json& j, int& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a whole number"};
     const double v = j.get<double>();
-    if (v < -2147483648.0 || v > 2147483647.0) return "number out of the 32-bit range";
+    if (v < -2147483648.0 || v > 2147483647.0) return Error{"number out of the 32-bit range"};
     out = static_cast<int>(v);
     return {};
   }
@@ -124,8 +125,8 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     if (j.is_number_float()) return int(ArgMatch::Exact);
     return j.is_number() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, F& out, ResolveContext&) {
-    if (!j.is_number()) return "expected a number";
+  static Status read(const Json& j, F& out, ResolveContext&) {
+    if (!j.is_number()) return Error{"expected a number"};
     out = static_cast<F>(j.get<double>());
     return {};
   }
@@ -143,8 +144,8 @@ struct Codec<std::string> {
     if (!j.is_string()) return noMatch;
     return isReferenceText(j) ? int(ArgMatch::Converts) : int(ArgMatch::Exact);
   }
-  static std::string read(const Json& j, std::string& out, ResolveContext&) {
-    if (!j.is_string()) return "expected a string";
+  static Status read(const Json& j, std::string& out, ResolveContext&) {
+    if (!j.is_string()) return Error{"expected a string"};
     out = j.get<std::string>();
     return {};
   }
@@ -166,8 +167,8 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
   static int match(const Json& j) {
     return isNumberArray(j, size, size) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, V& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected an array of " + std::to_string(size) + " numbers";
+  static Status read(const Json& j, V& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected an array of " + std::to_string(size) + " numbers"};
     for (std::size_t i = 0; i < size; ++i) out[static_cast<int>(i)] = j[i].get<float>();
     return {};
   }
@@ -181,8 +182,8 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
 template <>
 struct Codec<glm::quat> {
   static int match(const Json& j) { return isNumberArray(j, 4, 4) ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, glm::quat& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a quaternion [x, y, z, w]";
+  static Status read(const Json& j, glm::quat& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a quaternion [x, y, z, w]"};
     out = glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     return {};
   }
@@ -192,8 +193,8 @@ struct Codec<glm::quat> {
 template <>
 struct Codec<Color> {
   static int match(const Json& j) { return isNumberArray(j, 3, 4) ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, Color& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a colour [r, g, b, a]";
+  static Status read(const Json& j, Color& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a colour [r, g, b, a]"};
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
     return {};
   }
@@ -214,7 +215,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (indexOf(j) >= 0) return int(ArgMatch::Exact);
     return j.is_number_integer() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, E& out, ResolveContext&) {
+  static Status read(const Json& j, E& out, ResolveContext&) {
     if (int i = indexOf(j); i >= 0) {
       out = static_cast<E>(i);
       return {};
@@ -225,7 +226,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     std::string known;
     for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    return "expected one of " + known;
+    return Error{"expected one of " + known};
   }
   static Json write(const E& v) {
     const auto i = static_cast<std::size_t>(v);
@@ -258,7 +259,7 @@ struct Codec<Ref<T>> {
   static int match(const Json& j) {
     return (j.is_null() || isReferenceText(j) || j.contains("$object")) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, Ref<T>& out, ResolveContext& context) {
+  static Status read(const Json& j, Ref<T>& out, ResolveContext& context) {
     if (j.is_null()) {
       out.reset();
       return {};
@@ -266,17 +267,17 @@ struct Codec<Ref<T>> {
     GameObject* object = nullptr;
     if (j.is_object() && j.contains("$object")) {
       object = objectOf(decodeObject(j));
-      if (!object) return "the referenced object no longer exists";
+      if (!object) return Error{"the referenced object no longer exists"};
     } else if (isReferenceText(j)) {
       const std::string text = j.get<std::string>();
       object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
                               : context.findTemplate(std::string_view(text).substr(9));
-      if (!object) return "unresolved reference \"" + text + "\"";
+      if (!object) return Error{"unresolved reference \"" + text + "\""};
     } else {
-      return "expected a reference (\"@Path\", \"template:Name\" or null)";
+      return Error{"expected a reference (\"@Path\", \"template:Name\" or null)"};
     }
     T* picked = pickFrom<T>(object);
-    if (!picked) return "\"" + object->path() + "\" has no " + std::string(T::typeName);
+    if (!picked) return Error{"\"" + object->path() + "\" has no " + std::string(T::typeName)};
     out = Ref<T>(picked);
     return {};
   }
@@ -288,7 +289,7 @@ struct Codec<Ref<T>> {
   }
   static bool equals(const Ref<T>& v, const Json& expected, ResolveContext& context) {
     Ref<T> other;
-    if (!read(expected, other, context).empty()) return false;
+    if (!read(expected, other, context)) return false;
     return v.get() == other.get();
   }
   static void remap(Ref<T>& v, const CloneMap& map) {
@@ -299,11 +300,11 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static int match(const Json& j) { return Codec<Ref<T>>::match(j); }
-  static std::string read(const Json& j, T*& out, ResolveContext& context) {
+  static Status read(const Json& j, T*& out, ResolveContext& context) {
     Ref<T> ref;
-    std::string error = Codec<Ref<T>>::read(j, ref, context);
+    Status status = Codec<Ref<T>>::read(j, ref, context);
     out = ref.get();
-    return error;
+    return status;
   }
   static Json write(T* const& v) { return Codec<Ref<T>>::write(Ref<T>(v)); }
   static void remap(T*& v, const CloneMap& map) {
@@ -328,12 +329,12 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
     if (hasPrefix(j)) return int(ArgMatch::Exact);
     return j.is_null() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, H& out, ResolveContext& context) {
+  static Status read(const Json& j, H& out, ResolveContext& context) {
     if (j.is_null()) {
       out = nullptr;
       return {};
     }
-    if (!hasPrefix(j)) return "expected \"" + std::string(prefix()) + "Name\" or null";
+    if (!hasPrefix(j)) return Error{"expected \"" + std::string(prefix()) + "Name\" or null"};
     out = lookupAsset(context.assets(), std::string_view(j.get_ref<const std::string&>()).substr(prefix().size()),
                       static_cast<const H*>(nullptr));
     return {};
@@ -341,7 +342,7 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
   static Json write(const H& v) { return v ? Json(std::string(prefix()) + v->name) : Json(nullptr); }
   static bool equals(const H& v, const Json& expected, ResolveContext& context) {
     H other;
-    if (!read(expected, other, context).empty()) return false;
+    if (!read(expected, other, context)) return false;
     return v == other;
   }
 };
@@ -351,11 +352,11 @@ struct Codec<AudioMixerGroup> {
   static int match(const Json& j) {
     return (j.is_null() || (j.is_string() && j.get<std::string>().starts_with("mixer:"))) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
+  static Status read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
   static Json write(const AudioMixerGroup& v);
   static bool equals(const AudioMixerGroup& v, const Json& expected, ResolveContext& context) {
     AudioMixerGroup other;
-    return read(expected, other, context).empty() && v == other;
+    return read(expected, other, context) && v == other;
   }
 };
 
@@ -370,12 +371,12 @@ struct Codec<std::vector<E>> {
     }
     return int(ArgMatch::Exact);
   }
-  static std::string read(const Json& j, std::vector<E>& out, ResolveContext& context) {
-    if (!j.is_array()) return "expected an array";
+  static Status read(const Json& j, std::vector<E>& out, ResolveContext& context) {
+    if (!j.is_array()) return Error{"expected an array"};
     std::vector<E> values(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      if (std::string error = Codec<E>::read(j[i], values[i], context); !error.empty()) {
-        return "[" + std::to_string(i) + "]: " + error;
+      if (Status status = Codec<E>::read(j[i], values[i], context); !status) {
+        return Error{"[" + std::to_string(i) + "]: " + status.error()};
       }
     }
     out = std::move(values);

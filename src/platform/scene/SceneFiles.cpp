@@ -15,10 +15,10 @@ std::size_t lineOf(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
-std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added) {
+Result<SceneFile*> SceneFiles::add(const std::filesystem::path& file) {
   const std::string where = file.string();
   std::ifstream in(file, std::ios::binary);
-  if (!in) return where + ": cannot read the scene file";
+  if (!in) return Error{where + ": cannot read the scene file"};
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string text = buffer.str();
@@ -28,19 +28,19 @@ std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added
   try {
     scene->document = Json::parse(text);
   } catch (const Json::parse_error& error) {
-    return where + ":" + std::to_string(lineOf(text, error.byte)) + ": not valid JSON: " + error.what();
+    return Error{where + ":" + std::to_string(lineOf(text, error.byte)) + ": not valid JSON: " + error.what()};
   }
   const Json& doc = scene->document;
-  if (!doc.is_object()) return where + ": a scene file is a JSON object";
+  if (!doc.is_object()) return Error{where + ": a scene file is a JSON object"};
   if (!doc.contains("scene") || !doc["scene"].is_string() || doc["scene"].get<std::string>().empty()) {
-    return where + ": field \"scene\": expected the scene's name";
+    return Error{where + ": field \"scene\": expected the scene's name"};
   }
   if (doc.contains("buildIndex") && !doc["buildIndex"].is_number_integer()) {
-    return where + ": field \"buildIndex\": expected a whole number";
+    return Error{where + ": field \"buildIndex\": expected a whole number"};
   }
   for (const auto& [key, value] : doc.items()) {
     if (key != "scene" && key != "buildIndex" && key != "objects" && key != "templates" && key != "mixers") {
-      return where + ": unknown field \"" + key + "\"";
+      return Error{where + ": unknown field \"" + key + "\""};
     }
   }
   scene->name = doc["scene"].get<std::string>();
@@ -50,8 +50,7 @@ std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added
     return f->name == scene->name || (scene->buildIndex >= 0 && f->buildIndex == scene->buildIndex);
   });
   files_.push_back(std::move(scene));
-  if (added) *added = files_.back().get();
-  return {};
+  return files_.back().get();
 }
 
 SceneFile* SceneFiles::find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 
 #include <filesystem>
@@ -27,9 +28,9 @@ struct SceneFile {
 // The scenes the engine can load, by name and by build index.
 class SceneFiles {
 public:
-  // Reads a scene file's JSON and header; returns an error text naming the file (and line).
+  // Reads a scene file's JSON and header; an error names the file (and line).
   // A file with the name or build index of one already registered replaces it.
-  std::string add(const std::filesystem::path& file, SceneFile** added = nullptr);
+  Result<SceneFile*> add(const std::filesystem::path& file);
   SceneFile* find(std::string_view name) const;
   SceneFile* find(int buildIndex) const;
   // A template of any file whose templates are built.
