@@ -13,6 +13,7 @@
 #include "LockHolder.h"
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
+#include "platform/host/Host.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 
@@ -165,6 +166,23 @@ TEST(StoreFaults, PreferencesKeepTheirValueThroughAFullDisk) {
   }
   PreferencesStore prefs(dir / "prefs.db", log);
   EXPECT_EQ(prefs.getInt("PASSED", 0), 1);
+}
+
+// The frame gives kept saves their next try: no later save is needed to write them.
+TEST(StoreFaults, TheFrameWritesKeptSavesOnceTheDiskHasRoom) {
+  TempDir dir;
+  FaultVfs faults;
+  Host host(HostSettings{.dataFolder = dir.path()});
+  SaveStore& store = host.saves();
+  faults.diskFull = true;
+  store.saveInt("MYCOINS", 5);
+  host.runFrame(1.0 / 60.0);
+  EXPECT_TRUE(store.hasUnsaved());
+  faults.diskFull = false;
+  std::this_thread::sleep_for(ValueTable::kRetryInterval + std::chrono::milliseconds(20));
+  host.runFrame(1.0 / 60.0);
+  EXPECT_FALSE(store.hasUnsaved());
+  EXPECT_EQ(store.savedCount(), 1u);
 }
 
 // Another program holds the write lock of the (WAL) save while the game runs: reads go on,
