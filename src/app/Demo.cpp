@@ -22,6 +22,7 @@
 #include "platform/ui/TextLabel.h"
 #include "services/MyIapManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -52,9 +53,9 @@ private:
 
   // New log lines since the last call, as a player's console would show them.
   void showLog() {
-    const auto& lines = engine_.log().lines();
-    for (; logShown_ < lines.size(); ++logShown_) {
-      const LogLine& line = lines[logShown_];
+    const Log& log = engine_.log();
+    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
+      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
       detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
     }
   }
@@ -157,7 +158,7 @@ private:
   Host& host_;
   Engine& engine_;
   SceneDriver driver_;
-  std::size_t logShown_ = 0;
+  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
 };
 
 bool DemoPlayer::openMenu() {

@@ -12,15 +12,13 @@
 namespace esc {
 
 void registerAllTypes() {
-  static const bool registered = [] {
-    registerPlatformTypes();
-    registerLevelTypes();
-    registerGameTypes();
-    registerHudTypes();
-    registerServicesTypes();
-    return true;
-  }();
-  (void)registered;
+  // Each time: Statics::resetAll between scenario files forgets the names, and registering a
+  // known type again changes nothing.
+  registerPlatformTypes();
+  registerLevelTypes();
+  registerGameTypes();
+  registerHudTypes();
+  registerServicesTypes();
 }
 
 std::filesystem::path shippedScenesFolder() {

@@ -1,6 +1,10 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CompassPanelManager.h"
+#include "hud/CompassWaypointUI.h"
+#include "hud/CrossHairManager.h"
+#include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
@@ -9,13 +13,21 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
+#include "hud/WaypointMarkerUI.h"
+#include "hud/WaypointPanelManager.h"
+#include "hud/WaypointWorldMarker.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerHudTypes() {
   registerType<AnimationController>();
+  registerType<CompassPanelManager>();
+  registerType<CompassWaypointUI>();
+  registerType<CrossHairManager>();
+  registerType<CrosshairGraphics>();
   registerType<HealthBarManager>();
   registerType<MissionPanelManager>();
   registerType<MissionTask>();
@@ -24,7 +36,11 @@ void registerHudTypes() {
   registerType<PrimaryNotificationPanel>();
   registerType<ScreenEffectPanelManager>();
   registerType<SecondaryNotificationManager>();
+  registerType<SkillPanelManager>();
   registerType<TrelvoHudManager>();
+  registerType<WaypointMarkerUI>();
+  registerType<WaypointPanelManager>();
+  registerType<WaypointWorldMarker>();
 }
 
 }  // namespace esc

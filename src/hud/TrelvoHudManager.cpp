@@ -1,5 +1,7 @@
 #include "hud/TrelvoHudManager.h"
 
+#include "hud/CompassPanelManager.h"
+#include "hud/CrossHairManager.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/PanelForwarding.h"
@@ -7,6 +9,8 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
+#include "hud/WaypointPanelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -31,10 +35,14 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   using H = TrelvoHudManager;
   d.readOnly("Instance", [](const H&) { return Ref<H>(instance()); })
       .field("missionPanelManager", &H::missionPanelManager)
+      .field("skillPanelManager", &H::skillPanelManager)
       .field("primaryNotificationPanel", &H::primaryNotificationPanel)
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
       .field("healthBarManager", &H::healthBarManager)
+      .field("crossHairManager", &H::crossHairManager)
+      .field("waypointPanelManager", &H::waypointPanelManager)
+      .field("compassPanelManager", &H::compassPanelManager)
       .field("screenEffectPanel", &H::screenEffectPanel)
       .field("fadeToColorPanel", &H::fadeToColorPanel)
       .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
@@ -59,6 +67,9 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareMissionOperations(d);
   declareNotificationOperations(d);
   declareHealthOperations(d);
+  declareSkillOperations(d);
+  declareCrosshairOperations(d);
+  declareWaypointOperations(d);
 }
 
 void TrelvoHudManager::awake() {
@@ -74,17 +85,17 @@ void TrelvoHudManager::awake() {
   // In this order; panels below the HUD root go off before they ever run. The panels still
   // to be built take the places named in the comments.
   deactivatePanel(missionPanelManager);
-  // skillPanelManager
+  deactivatePanel(skillPanelManager);
   deactivatePanel(primaryNotificationPanel);
   deactivatePanel(secondaryNotificationManager);
   // inputIconManager
   // inputTooltipManager
   deactivatePanel(pickupNotificationManager);
   deactivatePanel(healthBarManager);
-  // crossHairManager
+  deactivatePanel(crossHairManager);
   deactivatePanel(screenEffectPanel);
-  // Then the compass panel's active state becomes _defaultState_compassPanel. The waypoint
-  // panel and the fade layer keep their editor state.
+  // The waypoint panel and the fade layer keep their editor state.
+  if (CompassPanelManager* compass = compassPanelManager.get()) compass->gameObject().setActive(_defaultState_compassPanel);
 
   mainCam = Camera::main(engine());
 }
@@ -93,7 +104,22 @@ void TrelvoHudManager::onDestroy() {
   if (instance() == this) instance_->reset();
 }
 
-void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }
+// The camera may come later in the scene than the HUD, or go with a scene the HUD outlives:
+// until a caller chooses, the main camera is the one of the scenes loaded now.
+Camera* TrelvoHudManager::mainCamera() const {
+  if (Camera* camera = mainCam.get()) return camera;
+  return cameraChosen_ ? nullptr : Camera::main(engine());
+}
+
+void TrelvoHudManager::SetMainCamera(Camera* cam) {
+  mainCam = cam;
+  cameraChosen_ = true;
+}
+
+Camera* hudCamera() {
+  const TrelvoHudManager* hud = TrelvoHudManager::instance();
+  return hud ? hud->mainCamera() : nullptr;
+}
 
 void TrelvoHudManager::MoveFadeToBottom() {
   forwardTo<never>(fadeToColorPanel, [](CanvasGroup& layer) { layer.transform().setAsFirstSibling(); });

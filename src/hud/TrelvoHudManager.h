@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,12 +18,20 @@ namespace esc {
 template <class T>
 class Declaration;
 class CanvasGroup;
+class CompassPanelManager;
+class CrossHairManager;
+class CrosshairGraphics;
 class HealthBarManager;
 class MissionPanelManager;
 class PickupNotificationManager;
 class PrimaryNotificationPanel;
 class ScreenEffectPanelManager;
 class SecondaryNotificationManager;
+class SkillPanelManager;
+struct SkillProgressProperties;
+class WaypointPanelManager;
+class WaypointWorldMarker;
+struct WaypointMarkerProperties;
 struct HeathData;
 struct TaskData;
 enum class TaskProgressType;
@@ -39,6 +48,10 @@ inline constexpr float noDelay = 0;
 inline constexpr float pickupStaySeconds = 4;
 inline constexpr bool loop = false;
 inline constexpr float effectDisplaySeconds = 0.2f;
+inline constexpr bool showAfterCreating = false;
+inline constexpr int replayLastChange = -1;
+inline constexpr bool showAfterUpdating = true;
+inline constexpr bool showCompass = true;
 }  // namespace hudDefault
 
 // The single entry point of the heads-up display: one operation per HUD action, each checking
@@ -58,7 +71,9 @@ public:
   static TrelvoHudManager* instance() { return instance_->get(); }
 
   // ---- core and fades
-  Camera* mainCamera() const { return mainCam.get(); }
+  // mainCam while it is there; otherwise the main camera of the scenes loaded now (one that
+  // comes later in the scene than the HUD, or the next scene's), unless a caller set none.
+  Camera* mainCamera() const;
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
   void MoveFadeToTop();
@@ -127,16 +142,53 @@ public:
   void ShowDamageEffect(float startingDelay, float displayTime = hudDefault::effectDisplaySeconds);
   void HideDamageHealEffect();
 
+  // ---- skill progress (TrelvoHudSkills.cpp)
+  void CreateSkillBar(std::shared_ptr<SkillProgressProperties> newSkillData,
+                      bool ShowAfterCreating = hudDefault::showAfterCreating);
+  void AddValueSkillProgress(std::string title, int add);
+  void ShowSkillProgress(std::string title, int newVal = hudDefault::replayLastChange);
+  void UpdateSkillProgressData(std::shared_ptr<SkillProgressProperties> newData,
+                               bool ShowAfterUpdating = hudDefault::showAfterUpdating);
+  float GetSkillProgressValue(std::string title);
+  void RemoveSkillProgress(std::string Title);
+  void RemoveAllSkillProgress();
+
+  // ---- crosshair (TrelvoHudCrosshair.cpp)
+  void CreateCrossHair(int CrossHairTypeFromAvaliable);
+  void CreateCrossHair(Ref<CrosshairGraphics> crossHairTemplate);
+  void SetCrossHairColor(Color newColor);
+  void SetCrossHairHitColor(Color newColor);
+  void SetCrossHairColors(Color newColor, Color newHitColor);
+  void ShowCrossHair();
+  void ShootEffectCrossHair();
+  void HighlightEffectCrossHair();
+  void IdleEffectCrossHair();
+  void HitEfectCrossHair();
+
+  // ---- waypoints and compass (TrelvoHudWaypoints.cpp)
+  WaypointWorldMarker* CreateWaypoint(glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(std::shared_ptr<WaypointMarkerProperties> properties, glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(WaypointWorldMarker* marker, glm::vec3 position);
+  void RemoveAllWaypoints();
+  void ShowCompass(bool show = hudDefault::showCompass);
+  // The signed angle in degrees from a1 to a2 about the normal n: positive when a1 × a2 points
+  // along n, so about the world's up axis a target to the right is positive.
+  static float GetAngle(glm::vec3 a1, glm::vec3 a2, glm::vec3 n);
+
   void awake() override;
   void onDestroy() override;
 
   // Fields in the facade's declared order; the panels of the crosshair, skill, waypoint,
   // compass, tooltip and key-icon families join here when they are built.
   Ref<MissionPanelManager> missionPanelManager;
+  Ref<SkillPanelManager> skillPanelManager;
   Ref<PrimaryNotificationPanel> primaryNotificationPanel;
   Ref<SecondaryNotificationManager> secondaryNotificationManager;
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
+  Ref<CrossHairManager> crossHairManager;
+  Ref<WaypointPanelManager> waypointPanelManager;
+  Ref<CompassPanelManager> compassPanelManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
   bool _defaultState_compassPanel = false;
@@ -149,6 +201,9 @@ private:
   static void declareMissionOperations(Declaration<TrelvoHudManager>& d);
   static void declareNotificationOperations(Declaration<TrelvoHudManager>& d);
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
+  static void declareSkillOperations(Declaration<TrelvoHudManager>& d);
+  static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
+  static void declareWaypointOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);
@@ -156,7 +211,12 @@ private:
   Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                   float initialDelay, Color topTextColor, Color bottomTextColor);
 
+  bool cameraChosen_ = false;  // a caller set mainCam; none then stays none
+
   static inline Static<Ref<TrelvoHudManager>> instance_{Ref<TrelvoHudManager>()};
 };
+
+// The live facade's camera; nullptr without a facade.
+Camera* hudCamera();
 
 }  // namespace esc

@@ -11,6 +11,7 @@ void registerPlatformTypes() {
   registerUiTypes();
   registerDeviceTypes();
   registerKitTypes();
+  registerGraphicsTypes();
 }
 
 }  // namespace esc

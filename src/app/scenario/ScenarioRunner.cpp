@@ -4,6 +4,7 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Statics.h"
+#include "platform/graphics/Presenter.h"
 
 #include <cassert>
 #include <fstream>
@@ -81,8 +82,9 @@ std::span<const ScenarioFamily> scenarioFamilies() {
   return families;
 }
 
-ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder)
-    : out_(out), dataFolder_(std::move(dataFolder)) {}
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder,
+                               ScenarioDisplay display)
+    : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
   std::ifstream in(file, std::ios::binary);
@@ -103,9 +105,12 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   Statics::resetAll();
   HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  host->engine().screen() = display_.screen;
+  if (display_.presenter) addPresentation(host->engine(), *display_.presenter);
   bool completed = true;
   {
-    ScenarioRun run(out_, file, makeGameHost(settings), totals);
+    ScenarioRun run(out_, file, std::move(host), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {

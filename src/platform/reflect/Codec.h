@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -401,6 +402,52 @@ struct Codec<std::vector<E>> {
     std::vector<E> out;
     out.reserve(v.size());
     for (const E& e : v) out.push_back(codecDuplicate(e));
+    return out;
+  }
+};
+
+// ---- tables by text key, written as a JSON object
+
+template <class V>
+struct Codec<std::map<std::string, V>> {
+  static int match(const Json& j) {
+    if (!j.is_object()) return noMatch;
+    for (const auto& [key, value] : j.items()) {
+      if (Codec<V>::match(value) == noMatch) return noMatch;
+    }
+    return int(ArgMatch::Exact);
+  }
+  static Status read(const Json& j, std::map<std::string, V>& out, ResolveContext& context) {
+    if (!j.is_object()) return Error{"expected an object"};
+    std::map<std::string, V> values;
+    for (const auto& [key, value] : j.items()) {
+      if (Status status = Codec<V>::read(value, values[key], context); !status) {
+        return Error{"\"" + key + "\": " + status.error()};
+      }
+    }
+    out = std::move(values);
+    return {};
+  }
+  static Json write(const std::map<std::string, V>& v) {
+    Json out = Json::object();
+    for (const auto& [key, value] : v) out[key] = Codec<V>::write(value);
+    return out;
+  }
+  // The same keys, each value compared as its own type compares.
+  static bool equals(const std::map<std::string, V>& v, const Json& expected, ResolveContext& context) {
+    if (!expected.is_object() || expected.size() != v.size()) return false;
+    for (const auto& [key, value] : v) {
+      auto other = expected.find(key);
+      if (other == expected.end() || !codecEquals(value, *other, context)) return false;
+    }
+    return true;
+  }
+  static void remap(std::map<std::string, V>& v, const CloneMap& map) {
+    for (auto& entry : v) codecRemap(entry.second, map);
+  }
+  static std::map<std::string, V> duplicate(const std::map<std::string, V>& v) {
+    std::map<std::string, V> out;
+    for (const auto& [key, value] : v) out.emplace(key, codecDuplicate(value));
     return out;
   }
 };
