@@ -2,6 +2,7 @@
 
 #include "app/driver/SceneDriver.h"
 #include "app/scenario/ScenarioLine.h"
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 #include "platform/host/Host.h"
 
