@@ -72,7 +72,7 @@ void expectField(ScenarioStep& s) {
   GameObject& target = s.object(2);
   const auto [typeName, fieldName] = s.member(3);
   const Component& on = s.component(target, typeName);
-  const FieldInfo& field = s.check(s.driver().field(on, typeName, fieldName));
+  const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
   const Json expected = s.value(4);
   s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(field.get(on)));
 }
