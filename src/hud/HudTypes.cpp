@@ -6,6 +6,8 @@
 #include "hud/CrossHairManager.h"
 #include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
+#include "hud/InputIconManager.h"
+#include "hud/InputTooltipManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
 #include "hud/PickupNotificationManager.h"
@@ -29,6 +31,8 @@ void registerHudTypes() {
   registerType<CrossHairManager>();
   registerType<CrosshairGraphics>();
   registerType<HealthBarManager>();
+  registerType<InputIconManager>();
+  registerType<InputTooltipManager>();
   registerType<MissionPanelManager>();
   registerType<MissionTask>();
   registerType<PickupNotificationManager>();

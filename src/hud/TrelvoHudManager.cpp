@@ -3,6 +3,8 @@
 #include "hud/CompassPanelManager.h"
 #include "hud/CrossHairManager.h"
 #include "hud/HealthBarManager.h"
+#include "hud/InputIconManager.h"
+#include "hud/InputTooltipManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/PanelForwarding.h"
 #include "hud/PickupNotificationManager.h"
@@ -38,6 +40,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
       .field("skillPanelManager", &H::skillPanelManager)
       .field("primaryNotificationPanel", &H::primaryNotificationPanel)
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
+      .field("inputTooltipManager", &H::inputTooltipManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
       .field("healthBarManager", &H::healthBarManager)
       .field("crossHairManager", &H::crossHairManager)
@@ -45,6 +48,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
       .field("compassPanelManager", &H::compassPanelManager)
       .field("screenEffectPanel", &H::screenEffectPanel)
       .field("fadeToColorPanel", &H::fadeToColorPanel)
+      .field("inputIconManager", &H::inputIconManager)
       .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
       .property("mainCam", &H::mainCamera, &H::SetMainCamera)
       .readOnly("lastFadeType", [](const H& hud) { return hud.lastFadeType; });
@@ -70,6 +74,7 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareSkillOperations(d);
   declareCrosshairOperations(d);
   declareWaypointOperations(d);
+  declareTooltipOperations(d);
 }
 
 void TrelvoHudManager::awake() {
@@ -82,14 +87,13 @@ void TrelvoHudManager::awake() {
   *instance_ = Ref<TrelvoHudManager>(this);
   engine().dontDestroyOnLoad(gameObject());
 
-  // In this order; panels below the HUD root go off before they ever run. The panels still
-  // to be built take the places named in the comments.
+  // In this order; panels below the HUD root go off before they ever run.
   deactivatePanel(missionPanelManager);
   deactivatePanel(skillPanelManager);
   deactivatePanel(primaryNotificationPanel);
   deactivatePanel(secondaryNotificationManager);
-  // inputIconManager
-  // inputTooltipManager
+  deactivatePanel(inputIconManager);
+  deactivatePanel(inputTooltipManager);
   deactivatePanel(pickupNotificationManager);
   deactivatePanel(healthBarManager);
   deactivatePanel(crossHairManager);

@@ -22,6 +22,8 @@ class CompassPanelManager;
 class CrossHairManager;
 class CrosshairGraphics;
 class HealthBarManager;
+class InputIconManager;
+class InputTooltipManager;
 class MissionPanelManager;
 class PickupNotificationManager;
 class PrimaryNotificationPanel;
@@ -52,6 +54,7 @@ inline constexpr bool showAfterCreating = false;
 inline constexpr int replayLastChange = -1;
 inline constexpr bool showAfterUpdating = true;
 inline constexpr bool showCompass = true;
+inline constexpr float noAutoHide = -1;
 }  // namespace hudDefault
 
 // The single entry point of the heads-up display: one operation per HUD action, each checking
@@ -175,15 +178,24 @@ public:
   // along n, so about the world's up axis a target to the right is positive.
   static float GetAngle(glm::vec3 a1, glm::vec3 a2, glm::vec3 n);
 
+  // ---- input tooltips and key icons (TrelvoHudTooltips.cpp)
+  void ShowInputTooltipText(std::string preText, int key, std::string postText,
+                            float AutoHideAfter = hudDefault::noAutoHide);
+  // An automatic hide of 0 or less leaves the tooltip up until it is hidden.
+  void ShowInputTooltipText(std::string text, float AutoHideAfter = hudDefault::noAutoHide);
+  void HideInputTooltip(float delay = hudDefault::noDelay);
+  // Empty for a key without an icon, and without a key-icon panel.
+  std::string GetInputIconCode(int keycode);
+
   void awake() override;
   void onDestroy() override;
 
-  // Fields in the facade's declared order; the panels of the crosshair, skill, waypoint,
-  // compass, tooltip and key-icon families join here when they are built.
+  // Fields in the facade's declared order.
   Ref<MissionPanelManager> missionPanelManager;
   Ref<SkillPanelManager> skillPanelManager;
   Ref<PrimaryNotificationPanel> primaryNotificationPanel;
   Ref<SecondaryNotificationManager> secondaryNotificationManager;
+  Ref<InputTooltipManager> inputTooltipManager;
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
   Ref<CrossHairManager> crossHairManager;
@@ -191,6 +203,7 @@ public:
   Ref<CompassPanelManager> compassPanelManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
+  Ref<InputIconManager> inputIconManager;
   bool _defaultState_compassPanel = false;
   Ref<Camera> mainCam;
   RoutineHandle showPrimaryNotifRoutine;
@@ -204,6 +217,7 @@ private:
   static void declareSkillOperations(Declaration<TrelvoHudManager>& d);
   static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
   static void declareWaypointOperations(Declaration<TrelvoHudManager>& d);
+  static void declareTooltipOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);

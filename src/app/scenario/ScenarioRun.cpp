@@ -44,7 +44,10 @@ Result<ScenarioLine> ScenarioRun::withPlaceholders(const ScenarioLine& line) con
   }
   if (names.empty()) return line;
   Result<std::vector<ScenarioLine>> parsed = parseScenario(source);
-  if (!parsed || parsed->size() != 1) return Error{"the line does not read with " + names + " replaced: " + parsed.error()};
+  if (!parsed || parsed->size() != 1) {
+    const std::string why = parsed ? "it makes " + std::to_string(parsed->size()) + " lines" : parsed.error();
+    return Error{"the line does not read with " + names + " replaced: " + why};
+  }
   ScenarioLine replaced = std::move((*parsed)[0]);
   replaced.number = line.number;
   replaced.source = line.source;

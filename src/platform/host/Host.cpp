@@ -59,6 +59,9 @@ void Host::runServices() {
   ads_->update(engine_.time().realtimeSinceStartup());
   gameServices_->update();
   remoteConfig_->update();
+  // Saves a lock or a full disk held back get their next try.
+  if (saves_) saves_->update();
+  if (prefs_) prefs_->update();
 }
 
 DataFolder& Host::dataFolder() {

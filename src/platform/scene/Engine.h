@@ -168,6 +168,7 @@ private:
   // Destruction (EngineDestruction.cpp).
   void destroyQueued();
   void destroyNow(const std::vector<GameObject*>& roots);
+  void removeFromWorld(GameObject& object);
 
   // Scene loads (EngineSceneLoad.cpp).
   void applyRequestedLoad();

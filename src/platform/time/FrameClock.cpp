@@ -12,8 +12,8 @@ FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
   // The tolerance keeps a frame of exactly one step from losing it to rounding.
   constexpr double tolerance = 1e-9;
   int steps = 0;
-  while (accumulator_ + tolerance >= fixedStep) {
-    accumulator_ -= fixedStep;
+  while (accumulator_ + tolerance >= fixedStepSeconds) {
+    accumulator_ -= fixedStepSeconds;
     ++steps;
   }
   accumulator_ = std::max(accumulator_, 0.0);
