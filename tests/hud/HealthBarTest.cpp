@@ -1,7 +1,8 @@
-#include "app/GameSetup.h"
 #include "hud/HealthBarManager.h"
 #include "hud/HeathData.h"
+#include "hud/HudTypes.h"
 #include "hud/TrelvoHudManager.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
@@ -19,7 +20,8 @@ namespace {
 class HealthBarTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAllTypes();
+    registerPlatformTypes();
+    registerHudTypes();
     ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/health-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("HealthHud"));
     ASSERT_EQ(engine.applyPendingLoad().error(), "");

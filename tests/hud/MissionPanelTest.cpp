@@ -1,8 +1,9 @@
-#include "app/GameSetup.h"
+#include "hud/HudTypes.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
+#include "platform/PlatformTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/host/Host.h"
 
@@ -22,7 +23,8 @@ protected:
   static constexpr double step = 0.05;
 
   void SetUp() override {
-    registerAllTypes();
+    registerPlatformTypes();
+    registerHudTypes();
     ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("MissionHud"));
     ASSERT_EQ(engine.applyPendingLoad().error(), "");

@@ -57,8 +57,9 @@ void expect(ScenarioStep& step) {
 }
 
 void execute(ScenarioRun& run, const ScenarioLine& written) {
-  ScenarioLine line;
-  if (std::string error = run.withPlaceholders(written, line); !error.empty()) ScenarioStep(run, written).stop(error);
+  Result<ScenarioLine> replaced = run.withPlaceholders(written);
+  if (!replaced) ScenarioStep(run, written).stop(replaced.error());
+  const ScenarioLine& line = *replaced;
   ScenarioStep step(run, line);
   const std::string& name = step.word(0);
   if (name == "expect") {

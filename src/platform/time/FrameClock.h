@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/time/FixedStep.h"
+
 namespace esc {
 
 // What one frame advances: its scaled and unscaled duration and how many fixed steps to run.
@@ -17,7 +19,6 @@ struct FrameAdvance {
 // long stall cannot spiral into ever more physics work.
 class FrameClock {
 public:
-  static constexpr double fixedStep = 0.02;
   static constexpr double maxCatchUp = 0.25;
 
   FrameAdvance advance(double realDelta, float timeScale);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/time/FixedStep.h"
+
 #include <cstdint>
 
 namespace esc {
@@ -8,7 +10,7 @@ namespace esc {
 // hands in each frame's real duration, so a headless run is exact and repeatable.
 class Time {
 public:
-  static constexpr float fixedDeltaTime = 0.02f;  // seconds per fixed physics step
+  static constexpr float fixedDeltaTime = static_cast<float>(fixedStepSeconds);
 
   // Scaled seconds since the last frame; inside a fixed step, the fixed step length.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }

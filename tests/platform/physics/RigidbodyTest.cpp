@@ -44,8 +44,8 @@ TEST_F(RigidbodyTest, ForceModesScaleByMassAndActAtOnceOrOverTheStep) {
 // A body without colliders turns like a unit body, whatever its mass.
 TEST_F(RigidbodyTest, TorqueModesOnAUnitBody) {
   const ModeCase cases[] = {
-      {ForceMode::Force, {0, 0, 0}, {0.02f, 0, 0}, {1, 0, 0}},
-      {ForceMode::Acceleration, {0, 0, 0}, {0.02f, 0, 0}, {0, 0, 0}},
+      {ForceMode::Force, {0, 0, 0}, {Time::fixedDeltaTime, 0, 0}, {1, 0, 0}},
+      {ForceMode::Acceleration, {0, 0, 0}, {Time::fixedDeltaTime, 0, 0}, {0, 0, 0}},
       {ForceMode::Impulse, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
       {ForceMode::VelocityChange, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
   };
@@ -99,7 +99,7 @@ TEST_F(RigidbodyTest, DragActsAfterTheStepsForcesAndGravity) {
   body.drag = 5;
   body.addForce({50, 0, 0});
   steps(1);
-  expectNear(body.velocity, glm::vec3(1, -9.81f * 0.02f, 0) * 0.9f);
+  expectNear(body.velocity, glm::vec3(1, -9.81f * Time::fixedDeltaTime, 0) * 0.9f);
 }
 
 TEST_F(RigidbodyTest, SpinIsClampedToTheMaximumAngularVelocity) {
@@ -147,11 +147,11 @@ TEST_F(RigidbodyTest, TheRecordHoldsWhatTheLastStepIntegratedFromHooksAndBetween
 }
 
 TEST_F(RigidbodyTest, GravityIsTheWorldsAndCanBeChangedOrIgnoredPerBody) {
-  EXPECT_EQ(engine.physics().gravity(), glm::vec3(0, -9.81f, 0));
+  EXPECT_EQ(PhysicsWorld::of(engine).gravity(), glm::vec3(0, -9.81f, 0));
   Rigidbody& falling = object("Falling", {0, 10, 0}).addComponent<Rigidbody>();
   falling.angularDrag = 0;
   Rigidbody& floating = drifting(object("Floating", {5, 10, 0}));
-  engine.physics().setGravity({0, 0, 2});
+  PhysicsWorld::of(engine).setGravity({0, 0, 2});
   steps(1);
   expectNear(falling.velocity, {0, 0, 0.04f});
   expectNear(floating.velocity, {0, 0, 0});
