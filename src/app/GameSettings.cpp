@@ -1,12 +1,11 @@
 #include "app/GameSettings.h"
 
+#include "platform/core/TextFile.h"
 #include "platform/json/SafeJson.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/RemoteConfigService.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace esc {
 
@@ -41,16 +40,16 @@ std::filesystem::path shippedSettingsFile() {
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   GameSettings settings;
   const std::string where = "Settings " + file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.error(where + ": cannot read the file; running offline with no leaderboards");
+  const TextFile read = readTextFile(file, JsonLimits{}.maxBytes);
+  if (!read.ok()) {
+    log.error(where + ": " + read.error + "; running offline with no leaderboards");
     return settings;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const ParsedJson parsed = parseJsonSafely(text.str());
+  const ParsedJson parsed = parseJsonSafely(read.text);
   if (!parsed.ok() || !parsed.value.is_object()) {
-    log.error(where + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error));
+    const std::string at = parsed.line > 0 ? ":" + std::to_string(parsed.line) : std::string();
+    log.error(where + at + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error) +
+              "; running offline with no leaderboards");
     return settings;
   }
   const Json& document = parsed.value;

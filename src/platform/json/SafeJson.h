@@ -18,10 +18,11 @@ struct JsonLimits {
 struct ParsedJson {
   Json value;         // null on failure
   std::string error;  // empty on success
+  std::size_t line = 0;  // on failure, the line (from 1) where the document went wrong, when known
   bool ok() const { return error.empty(); }
 };
 
-// Never throws.
+// Never throws; a number past the double range (1e400) is an error like any other.
 ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits = {});
 
 }  // namespace esc

@@ -9,9 +9,16 @@ Json encodeObject(const Object* object) {
   return {{"$object", object->id().index}, {"$generation", object->id().generation}};
 }
 
+// The encoding may also come from a file: anything but two 32-bit counts names nothing.
 Object* decodeObject(const Json& j) {
-  if (!j.is_object() || !j.contains("$object") || !j.contains("$generation")) return nullptr;
-  return Object::resolve({j["$object"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>()});
+  if (!j.is_object()) return nullptr;
+  const auto index = j.find("$object");
+  const auto generation = j.find("$generation");
+  auto isCount = [&](Json::const_iterator it) {
+    return it != j.end() && it->is_number_unsigned() && it->get<std::uint64_t>() <= 0xFFFFFFFFu;
+  };
+  if (!isCount(index) || !isCount(generation)) return nullptr;
+  return Object::resolve({index->get<std::uint32_t>(), generation->get<std::uint32_t>()});
 }
 
 bool isReferenceText(const Json& j) {

@@ -68,8 +68,10 @@ Engine::~Engine() {
 DataFolder& Engine::dataFolder() {
   if (!dataFolder_) {
     if (settings_.dataFolder.empty()) {
-      settings_.dataFolder = makeTemporaryFolder("escapade-data-");
-      ownsDataFolder_ = true;
+      std::string warning;
+      settings_.dataFolder = makeTemporaryFolder("escapade-data-", &warning);
+      if (!warning.empty()) log_.error("Engine: " + warning);
+      ownsDataFolder_ = !settings_.dataFolder.empty();
     }
     dataFolder_ = std::make_unique<DataFolder>(settings_.dataFolder);
   }

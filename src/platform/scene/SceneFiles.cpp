@@ -1,50 +1,43 @@
 #include "platform/scene/SceneFiles.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include "platform/core/TextFile.h"
+#include "platform/json/JsonPrint.h"
+
+#include <limits>
 
 namespace esc {
 
-namespace {
-
-std::size_t lineOf(const std::string& text, std::size_t byte) {
-  byte = std::min(byte, text.size());
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
-}
-
-}  // namespace
-
 std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added) {
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return where + ": cannot read the scene file";
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const TextFile read = readTextFile(file, kSceneFileLimits.maxBytes);
+  if (!read.ok()) return where + ": cannot read the scene file: " + read.error;
 
   auto scene = std::make_unique<SceneFile>();
   scene->path = file;
-  try {
-    scene->document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return where + ":" + std::to_string(lineOf(text, error.byte)) + ": not valid JSON: " + error.what();
-  }
+  ParsedJson parsed = parseJsonSafely(read.text, kSceneFileLimits);
+  if (!parsed.ok()) return where + ":" + std::to_string(parsed.line) + ": not valid JSON: " + parsed.error;
+  scene->document = std::move(parsed.value);
   const Json& doc = scene->document;
   if (!doc.is_object()) return where + ": a scene file is a JSON object";
   if (!doc.contains("scene") || !doc["scene"].is_string() || doc["scene"].get<std::string>().empty()) {
     return where + ": field \"scene\": expected the scene's name";
   }
-  if (doc.contains("buildIndex") && !doc["buildIndex"].is_number_integer()) {
-    return where + ": field \"buildIndex\": expected a whole number";
+  if (doc.contains("buildIndex")) {
+    const Json& index = doc["buildIndex"];
+    if (!index.is_number_integer()) return where + ": field \"buildIndex\": expected a whole number";
+    if ((index.is_number_unsigned() && index.get<std::uint64_t>() > kMaxBuildIndex) ||
+        (!index.is_number_unsigned() && index.get<std::int64_t>() < -1)) {
+      return where + ": field \"buildIndex\": expected a whole number from -1 (not in the build) to " +
+             std::to_string(kMaxBuildIndex);
+    }
   }
   for (const auto& [key, value] : doc.items()) {
     if (key != "scene" && key != "buildIndex" && key != "objects" && key != "templates" && key != "mixers") {
-      return where + ": unknown field \"" + key + "\"";
+      return where + ": unknown field " + quotedForMessage(key);
     }
   }
   scene->name = doc["scene"].get<std::string>();
-  scene->buildIndex = doc.value("buildIndex", -1);
+  scene->buildIndex = doc.contains("buildIndex") ? static_cast<int>(doc["buildIndex"].get<std::int64_t>()) : -1;
 
   std::erase_if(files_, [&](const auto& f) {
     return f->name == scene->name || (scene->buildIndex >= 0 && f->buildIndex == scene->buildIndex);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/json/SafeJson.h"
 #include "platform/reflect/Json.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,12 @@
 namespace esc {
 
 class GameObject;
+
+// A scene file is at most 8 MiB and 256 levels deep (values included); objects nest through
+// "children" at most kMaxObjectDepth levels. Build indices run from -1 (not in the build) to kMaxBuildIndex.
+inline constexpr JsonLimits kSceneFileLimits{8u << 20, 256};
+inline constexpr int kMaxObjectDepth = 100;
+inline constexpr unsigned kMaxBuildIndex = std::numeric_limits<int>::max();
 
 // A scene file as registered: its header, its parsed document and, once first loaded, its
 // object templates (kept for the engine's life, since copies and surviving objects refer to them).

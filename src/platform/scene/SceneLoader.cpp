@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/core/Rotation.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -9,6 +10,9 @@
 namespace esc {
 
 namespace {
+
+// Enough of a path to find the object; names from a file may be of any length.
+constexpr std::size_t kObjectPathChars = 400;
 
 class SceneBuilder final : public ResolveContext {
 public:
@@ -29,10 +33,11 @@ private:
     std::string objectPath;
   };
 
-  std::string createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made);
+  std::string createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made,
+                         int depth = 1);
   std::string setFields();
   std::string fail(const std::string& objectPath, const std::string& detail) const {
-    return file_.path.string() + ": " + where_ + "object \"" + objectPath + "\": " + detail;
+    return file_.path.string() + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) + "\": " + detail;
   }
 
   Engine& engine_;
@@ -60,6 +65,7 @@ std::string SceneBuilder::declareMixers() {
     const Json params = mixer.value("params", Json::object());
     for (const auto& [param, value] : params.items()) {
       if (!value.is_number()) return where + "." + name + ".params." + param + ": expected a number";
+      if (!fitsIn<float>(value.get<double>())) return where + "." + name + ".params." + param + ": " + outOfRangeText<float>();
       float current;
       if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
     }
@@ -68,8 +74,12 @@ std::string SceneBuilder::declareMixers() {
 }
 
 std::string SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
-                                     GameObject*& made) {
+                                     GameObject*& made, int depth) {
   made = nullptr;
+  // The walk recurses once per level, so the file's nesting is refused before it can grow the stack.
+  if (depth > kMaxObjectDepth) {
+    return fail(parentPath, "field \"children\": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  }
   if (!description.is_object()) return fail(parentPath + "/?", "expected an object description");
   if (!description.contains("name") || !description["name"].is_string()) {
     return fail(parentPath.empty() ? "?" : parentPath + "/?", "field \"name\": every object needs a name");
@@ -85,7 +95,9 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
   for (const auto& [key, value] : description.items()) {
     auto vec3 = [&](glm::vec3& out) -> std::string {
       if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
-      out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+      float xyz[3];
+      if (!readFloats(value, xyz, 3)) return fail(path, "field \"" + key + "\": " + outOfRangeText<float>());
+      out = {xyz[0], xyz[1], xyz[2]};
       return {};
     };
     glm::vec3 v;
@@ -100,7 +112,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
       object.setTag(value.get<std::string>());
     } else if (key == "layer") {
       const int layer = value.is_string() ? Layers::nameToLayer(value.get<std::string>()) : -1;
-      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + value.dump());
+      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + valueForMessage(value));
       object.setLayer(layer);
     } else if (key == "position") {
       if (error = vec3(v); error.empty()) transform.setLocalPosition(v);
@@ -109,7 +121,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
     } else if (key == "scale") {
       if (error = vec3(v); error.empty()) transform.setLocalScale(v);
     } else {
-      return fail(path, "unknown field \"" + key + "\"");
+      return fail(path, "unknown field " + quotedForMessage(key));
     }
     if (!error.empty()) return error;
   }
@@ -148,7 +160,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
   if (!children.is_array()) return fail(path, "field \"children\": expected an array");
   for (const Json& child : children) {
     GameObject* madeChild = nullptr;
-    if (std::string error = createTree(child, &transform, path, madeChild); !error.empty()) return error;
+    if (std::string error = createTree(child, &transform, path, madeChild, depth + 1); !error.empty()) return error;
   }
   return {};
 }
