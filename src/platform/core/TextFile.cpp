@@ -29,8 +29,7 @@ const char* unreadableKind(mode_t mode) {
 }  // namespace
 
 TextFile readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
-  // Non-blocking open, so a pipe with no writer cannot hang the open itself.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failure(std::string("cannot read the file: ") + std::strerror(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -47,7 +46,6 @@ TextFile readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
     return failure("the file is " + std::to_string(st.st_size) + " bytes, over the " + std::to_string(maxBytes) +
                    "-byte limit");
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
   TextFile result;
   // A file may grow while it is read: one byte past the limit is enough to know it is too big.

@@ -10,15 +10,18 @@ Json encodeObject(const Object* object) {
 }
 
 // The encoding may also come from a file: anything but two 32-bit counts names nothing.
-Object* decodeObject(const Json& j) {
-  if (!j.is_object()) return nullptr;
-  const auto index = j.find("$object");
-  const auto generation = j.find("$generation");
-  auto isCount = [&](Json::const_iterator it) {
+bool isEncodedObject(const Json& j) {
+  if (!j.is_object() || j.size() != 2) return false;
+  auto isCount = [&](const char* key) {
+    const auto it = j.find(key);
     return it != j.end() && it->is_number_unsigned() && it->get<std::uint64_t>() <= 0xFFFFFFFFu;
   };
-  if (!isCount(index) || !isCount(generation)) return nullptr;
-  return Object::resolve({index->get<std::uint32_t>(), generation->get<std::uint32_t>()});
+  return isCount("$object") && isCount("$generation");
+}
+
+Object* decodeObject(const Json& j) {
+  if (!isEncodedObject(j)) return nullptr;
+  return Object::resolve({j["$object"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>()});
 }
 
 bool isReferenceText(const Json& j) {

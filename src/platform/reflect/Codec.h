@@ -273,6 +273,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // A reference already resolved while a file was loaded is kept as {"$object": index, "$generation": g}.
 Json encodeObject(const Object* object);
 Object* decodeObject(const Json& j);
+// Whether `j` has the shape encodeObject() gives, whatever it names.
+bool isEncodedObject(const Json& j);
 
 template <class T>
 T* pickFrom(GameObject* object) {
@@ -300,7 +302,10 @@ struct Codec<Ref<T>> {
     }
     GameObject* object = nullptr;
     if (j.is_object() && j.contains("$object")) {
-      object = objectOf(decodeObject(j));
+      // Only a reference resolved earlier decodes; one written so in a file never does.
+      Object* decoded = decodeObject(j);
+      if (!decoded && !isEncodedObject(j)) return "a reference is written as a string (\"@Path\"), not an object";
+      object = objectOf(decoded);
       if (!object) return "the referenced object no longer exists";
     } else if (isReferenceText(j)) {
       const std::string text = j.get<std::string>();
