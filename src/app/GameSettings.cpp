@@ -38,14 +38,18 @@ std::filesystem::path shippedSettingsFile() {
 }
 
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
-  GameSettings settings;
   const std::string where = "Settings " + file.string();
   const TextFile read = readTextFile(file, JsonLimits{}.maxBytes);
   if (!read.ok()) {
     log.error(where + ": " + read.error + "; running offline with no leaderboards");
-    return settings;
+    return {};
   }
-  const ParsedJson parsed = parseJsonSafely(read.text);
+  return parseGameSettings(read.text, where, log);
+}
+
+GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log) {
+  GameSettings settings;
+  const ParsedJson parsed = parseJsonSafely(text);
   if (!parsed.ok() || !parsed.value.is_object()) {
     const std::string at = parsed.line > 0 ? ":" + std::to_string(parsed.line) : std::string();
     log.error(where + at + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error) +

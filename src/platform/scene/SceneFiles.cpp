@@ -11,10 +11,14 @@ std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added
   const std::string where = file.string();
   const TextFile read = readTextFile(file, kSceneFileLimits.maxBytes);
   if (!read.ok()) return where + ": cannot read the scene file: " + read.error;
+  return addText(file, read.text, added);
+}
 
+std::string SceneFiles::addText(const std::filesystem::path& file, std::string_view text, SceneFile** added) {
+  const std::string where = file.string();
   auto scene = std::make_unique<SceneFile>();
   scene->path = file;
-  ParsedJson parsed = parseJsonSafely(read.text, kSceneFileLimits);
+  ParsedJson parsed = parseJsonSafely(text, kSceneFileLimits);
   if (!parsed.ok()) return where + ":" + std::to_string(parsed.line) + ": not valid JSON: " + parsed.error;
   scene->document = std::move(parsed.value);
   const Json& doc = scene->document;

@@ -38,6 +38,8 @@ public:
   // Reads a scene file's JSON and header; returns an error text naming the file (and line).
   // A file with the name or build index of one already registered replaces it.
   std::string add(const std::filesystem::path& file, SceneFile** added = nullptr);
+  // The same for a file's text already read.
+  std::string addText(const std::filesystem::path& file, std::string_view text, SceneFile** added = nullptr);
   SceneFile* find(std::string_view name) const;
   SceneFile* find(int buildIndex) const;
   // A template of any file whose templates are built.

@@ -92,7 +92,9 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
   if (parent) engine_.attachDetached(object.transform(), *parent);
 
   Transform& transform = object.transform();
-  for (const auto& [key, value] : description.items()) {
+  for (const auto& item : description.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     auto vec3 = [&](glm::vec3& out) -> std::string {
       if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
       float xyz[3];
