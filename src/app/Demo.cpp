@@ -2,19 +2,25 @@
 
 #include "app/DemoWebsite.h"
 #include "app/GameSetup.h"
-#include "app/scenario/JsonText.h"
+#include "app/driver/SceneDriver.h"
+#include "level/Door.h"
+#include "level/MyPipesManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Statics.h"
-#include "platform/reflect/TypeInfo.h"
-#include "platform/scene/EngineContext.h"
+#include "platform/kit/FirstPersonCamera.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include "services/MyIapManager.h"
 
 #include <cstdio>
 #include <ostream>
@@ -27,7 +33,7 @@ namespace {
 // Drives the game as a player would, through buttons and scene events, and narrates.
 class DemoPlayer {
 public:
-  DemoPlayer(std::ostream& out, Engine& engine) : out_(out), engine_(engine) {}
+  DemoPlayer(std::ostream& out, Host& host) : out_(out), host_(host), engine_(host.engine()), driver_(engine_) {}
 
   bool run();
 
@@ -53,38 +59,30 @@ private:
     }
   }
 
-  Component* component(const std::string& path, const std::string& typeName) {
-    GameObject* object = engine_.find(path);
-    const TypeInfo* type = TypeRegistry::global().find(typeName);
-    return object && type ? object->getComponent(*type) : nullptr;
-  }
-
   std::string text(const std::string& path) {
-    Component* label = component(path, "TextLabel");
-    return label ? "\"" + label->type().field("text")->get(*label).get<std::string>() + "\"" : "(no label)";
+    DriverResult<TextLabel&> label = driver_.component<TextLabel>(path);
+    return label ? "\"" + label->text() + "\"" : "(no label)";
   }
 
   bool shown(const std::string& path) {
-    GameObject* object = engine_.find(path);
+    DriverResult<GameObject&> object = driver_.find(path);
     return object && object->activeInHierarchy();
   }
 
-  bool call(const std::string& path, const std::string& typeName, const std::string& op, std::vector<Json> args = {}) {
-    Component* target = component(path, typeName);
-    std::string error;
-    const OpInfo* chosen = target ? target->type().chooseOp(op, args, error) : nullptr;
-    if (!chosen) {
-      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\" " << error << "\n";
+  // The game's own components are called by name, as its buttons and scene events call them.
+  bool call(const std::string& path, const std::string& typeName, const std::string& op, const std::vector<Json>& args = {}) {
+    DriverResult<std::optional<Json>> called = driver_.call(path, typeName, op, args);
+    if (!called) {
+      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\": " << called.error().message << "\n";
       return false;
     }
-    EngineContext context(engine_);
-    return chosen->invoke(target, args, context).ok;
+    return true;
   }
 
   bool click(const std::string& path) { return call(path, "Button", "Click"); }
 
   std::string saved(const std::string& key) {
-    SaveStore& saves = engine_.saves();
+    SaveStore& saves = host_.saves();
     switch (saves.kindOf(key)) {
       case SaveStore::StoredKind::Int:
         return key + " = " + std::to_string(saves.loadInt(key, 0));
@@ -97,7 +95,7 @@ private:
   }
 
   std::string position(const std::string& path) {
-    GameObject* object = engine_.find(path);
+    DriverResult<GameObject&> object = driver_.find(path);
     if (!object) return "(gone)";
     const glm::vec3 p = object->transform().position();
     return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
@@ -105,7 +103,7 @@ private:
 
   // The texts of the mission panel's rows, in order.
   std::string missionRows() {
-    GameObject* rows = engine_.find("HUD/Missions/Tasks");
+    DriverResult<GameObject&> rows = driver_.find("HUD/Missions/Tasks");
     if (!rows) return "(no mission panel)";
     std::string out;
     for (Transform* row : rows->transform().children()) {
@@ -117,13 +115,13 @@ private:
   }
 
   std::string fadeAlpha() {
-    Component* layer = component("HUD/Fade", "CanvasGroup");
-    return layer ? formatJson(layer->type().field("alpha")->get(*layer)) : "?";
+    DriverResult<CanvasGroup&> layer = driver_.component<CanvasGroup>("HUD/Fade");
+    return layer ? formatFloat(layer->alpha()) : "?";
   }
 
   // An interstitial on screen is read out and closed, as the player would.
   void closeInterstitial() {
-    AdsService& ads = engine_.ads();
+    AdsService& ads = host_.ads();
     if (ads.showing() != AdsService::Showing::Interstitial) return;
     detail("an interstitial house ad covers the screen: \"" + ads.adOnScreen()->title + "\"; the player closes it");
     ads.close();
@@ -131,7 +129,7 @@ private:
 
   // The more-games list as the player sees it.
   std::string moreGames() {
-    GameObject* entries = engine_.find("Canvas/MoreGames/Entries");
+    DriverResult<GameObject&> entries = driver_.find("Canvas/MoreGames/Entries");
     if (!entries) return "(no list)";
     std::string out;
     for (Transform* entry : entries->transform().children()) {
@@ -156,7 +154,9 @@ private:
 
   static constexpr double frameTime = 1.0 / 60;
   std::ostream& out_;
+  Host& host_;
   Engine& engine_;
+  SceneDriver driver_;
   std::size_t logShown_ = 0;
 };
 
@@ -197,13 +197,17 @@ bool DemoPlayer::visitShop() {
   say("Pack 2 costs more coins than the player has.");
   click("Canvas/Shop/Pack2");
   frames(1);
-  auto* sound = static_cast<AudioSource*>(component("Audio/Sound", "AudioSource"));
+  DriverResult<AudioSource&> sound = driver_.component<AudioSource>("Audio/Sound");
   auto played = [&](const char* clip) { return std::to_string(sound ? sound->oneShotCount(engine_.assets().clip(clip)) : 0); };
   detail("refused: the failure sound has played " + played("Failed") + " time(s); coins " + text("Canvas/Shop/Coins"));
 
-  Component* shop = component("Canvas/Shop", "MyIapManager");
-  const float price = shop ? shop->type().field("LifesPrices")->get(*shop)[0].get<float>() : 0;
-  for (int tries = 0; engine_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
+  DriverResult<MyIapManager&> shop = driver_.component<MyIapManager>("Canvas/Shop");
+  if (!shop || shop->LifesPrices.empty()) {
+    out_ << "demo: the shop sells no lives\n";
+    return false;
+  }
+  const float price = shop->LifesPrices[0];
+  for (int tries = 0; host_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
     if (tries == 10) {
       out_ << "demo: the rewarded videos never paid enough for pack 1\n";
       return false;
@@ -212,14 +216,14 @@ bool DemoPlayer::visitShop() {
     say("The player watches a rewarded video for coins.");
     click("Canvas/Shop/WatchCoins");
     frames(1);
-    const AdsService& ads = engine_.ads();
+    const AdsService& ads = host_.ads();
     if (ads.showing() != AdsService::Showing::Rewarded) {
       detail("no video is ready yet");
       continue;
     }
     detail("a rewarded house ad plays: \"" + ads.adOnScreen()->title + "\"");
     seconds(5);
-    engine_.ads().finish(true);
+    host_.ads().finish(true);
     frames(1);
     detail("watched to the end: coins " + text("Canvas/Shop/Coins") + ", the coins sound has played " +
            played("CoinsPurchased") + " time(s)");
@@ -239,7 +243,7 @@ bool DemoPlayer::openLeaderboards() {
   say("The player presses the leaderboard button.");
   if (!click("Canvas/LeaderboardButton")) return false;
   seconds(0.3);
-  GameServicesClient& services = engine_.gameServices();
+  GameServicesClient& services = host_.gameServices();
   std::string sent;
   for (const ScoreSubmission& submission : services.submissions()) {
     sent += (sent.empty() ? "" : ", ") + submission.board + "=" + std::to_string(submission.score);
@@ -266,9 +270,9 @@ bool DemoPlayer::playLevel() {
   closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", coins " + text("Canvas/Coins") + ", timer " + text("Canvas/Timer") +
          ", stage " + text("Canvas/Stage"));
-  Component* camera = component("Player/Camera", "FirstPersonCamera");
-  if (camera) detail("camera turn speed " + formatJson(camera->type().field("rotationSpeed")->get(*camera)) +
-                     " (saved sensitivity 0.3 x 6)");
+  if (DriverResult<FirstPersonCamera&> camera = driver_.component<FirstPersonCamera>("Player/Camera")) {
+    detail("camera turn speed " + formatFloat(camera->rotationSpeed) + " (saved sensitivity 0.3 x 6)");
+  }
   detail(std::string("HUD: mission panel ") + (shown("HUD/Missions") ? "shown" : "hidden") + ", health bar " +
          (shown("HUD/Health") ? "shown" : "hidden"));
   showLog();
@@ -279,9 +283,9 @@ bool DemoPlayer::playLevel() {
   detail("mission \"" + std::string(shown("HUD/Missions") ? "Your Settings:" : "?") + "\" rows: " + missionRows());
   call("HUD", "TrelvoHudManager", "CreateHealthBar", {Json{{"health", 100}, {"maxHealth", 100}}});
   seconds(0.5);
-  Component* bar = component("HUD/Health/Bar", "Slider");
+  DriverResult<Slider&> bar = driver_.component<Slider>("HUD/Health/Bar");
   detail(std::string("health bar ") + (shown("HUD/Health") ? "shown" : "hidden") + " at " +
-         (bar ? formatJson(bar->type().field("value")->get(*bar)) : "?") + ", label " + text("HUD/Health/Bar/Text"));
+         (bar ? formatFloat(bar->value()) : "?") + ", label " + text("HUD/Health/Bar/Text"));
   showLog();
 
   seconds(20);
@@ -301,34 +305,32 @@ bool DemoPlayer::visitMechanics() {
   say("On the way the player switches the conveyor on: it pushes its crate toward 20 units per second.");
   call("Conveyor/Zone", "MyAddForce", "ActivateForwardForce", {200});
   seconds(0.5);
-  Component* crate = component("Conveyor/Crate", "Rigidbody");
-  if (crate) {
-    const Json v = crate->type().field("velocity")->get(*crate);
+  if (DriverResult<Rigidbody&> crate = driver_.component<Rigidbody>("Conveyor/Crate")) {
     char speed[64];
-    std::snprintf(speed, sizeof speed, "crate moving forward at %.1f units per second", v[2].get<double>());
+    std::snprintf(speed, sizeof speed, "crate moving forward at %.1f units per second", static_cast<double>(crate->velocity.z));
     detail(speed);
   }
   call("Conveyor/Zone", "MyAddForce", "DisableForces");
 
   say("The player picks up the school's key and walks to its doors.");
   call("School", "MyTeacherSchoolManager", "HasKey");
-  if (GameObject* player = engine_.find("Player")) player->transform().setPosition({20, 1, -2});
+  if (DriverResult<GameObject&> player = driver_.find("Player")) player->transform().setPosition({20, 1, -2});
   frames(1);
-  Component* door = component("School/DoorLeft", "Door");
+  DriverResult<Door&> door = driver_.component<Door>("School/DoorLeft");
   detail(std::string("key icon ") + (shown("Canvas/KeyIcon") ? "shown" : "hidden") + ", doors " +
-         (door && door->type().field("isOpen")->get(*door).get<bool>() ? "open" : "shut"));
+         (door && door->isOpen() ? "open" : "shut"));
 
   say("In the pipe room the player carries a pipe from the pile and sets it down.");
   call("PipeRoom", "MyPipesManager", "TakeOnePipes");
   frames(1);
-  Component* pipes = component("PipeRoom", "MyPipesManager");
+  DriverResult<MyPipesManager&> pipes = driver_.component<MyPipesManager>("PipeRoom");
   detail(std::string("pipe in hand ") + (shown("Player/Hands/HeldPipe") ? "yes" : "no") + ", drop button " +
          (shown("Canvas/DropPipe") ? "shown" : "hidden") + ", pipes left in the pile " +
-         (pipes ? formatJson(pipes->type().field("remainPipes")->get(*pipes)) : "?"));
+         (pipes ? std::to_string(pipes->remainPipes) : "?"));
   click("Canvas/DropPipe");
   frames(1);
   detail(std::string("pipe set down: ") + (shown("PipeRoom/Placed/Pipe4") ? "standing at the marker" : "not placed"));
-  if (GameObject* player = engine_.find("Player")) player->transform().setPosition({0, 1, 40});
+  if (DriverResult<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 1, 40});
   showLog();
   return true;
 }
@@ -342,8 +344,8 @@ bool DemoPlayer::failAndContinue(int attempt) {
   frames(1);
   detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
          formatFloat(engine_.time().timeScale()) + ", timer " + text("Canvas/Timer"));
-  Component* effect = component("HUD/ScreenEffect", "Animator");
-  detail("HUD: damage flash " + (effect ? formatJson(effect->type().field("state")->get(*effect)) : "?") +
+  DriverResult<Animator&> effect = driver_.component<Animator>("HUD/ScreenEffect");
+  detail("HUD: damage flash " + (effect ? Json(effect->state()).dump() : "?") +
          ", health label " + text("HUD/Health/Bar/Text"));
   say("The player presses Continue.");
   click("Canvas/RetryMenu/ContinueButton");
@@ -351,7 +353,7 @@ bool DemoPlayer::failAndContinue(int attempt) {
   closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
   if (shown("Canvas/RetryMenu")) {
-    auto* sfx = static_cast<AudioSource*>(component("Sfx", "AudioSource"));
+    DriverResult<AudioSource&> sfx = driver_.component<AudioSource>("Sfx");
     const int played = sfx ? sfx->oneShotCount(engine_.assets().clip("Failed")) : 0;
     detail("refused: the retry menu stays, the failure sound has played " + std::to_string(played) + " time(s)");
   } else {
@@ -393,7 +395,7 @@ bool DemoPlayer::goHome() {
          formatFloat(engine_.time().timeScale()));
   call("HUD", "TrelvoHudManager", "FadeOut", {0.5});
   seconds(0.6);
-  detail(std::string("the HUD survives the load") + (engine_.find("HUD") ? "" : " (not!)") + "; fade layer alpha " +
+  detail(std::string("the HUD survives the load") + (driver_.find("HUD") ? "" : " (not!)") + "; fade layer alpha " +
          fadeAlpha());
   showLog();
   return true;
@@ -425,12 +427,12 @@ int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataF
     out << "demo: " << error << "\n";
     return 1;
   }
-  EngineSettings settings;
+  HostSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;
-  std::unique_ptr<Engine> engine = makeGameEngine(settings);
-  engine->remoteConfig().setUrl(website->configUrl());
-  DemoPlayer player(out, *engine);
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  host->remoteConfig().setUrl(website->configUrl());
+  DemoPlayer player(out, *host);
   const bool completed = player.run();
   out << (completed ? "\nThe road is complete.\n" : "\nThe demo stopped early.\n");
   return completed ? 0 : 1;

@@ -2,7 +2,7 @@
 
 #include "platform/core/TextFile.h"
 #include "platform/json/SafeJson.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 #include "platform/services/RemoteConfigService.h"
 
 #include <cstdlib>
@@ -69,10 +69,10 @@ GameSettings parseGameSettings(std::string_view text, const std::string& where, 
   return settings;
 }
 
-void applyGameSettings(Engine& engine, const GameSettings& settings) {
-  engine.remoteConfig().setUrl(settings.remoteConfigUrl);
-  for (const LeaderboardDefinition& board : settings.leaderboards) engine.gameServices().defineLeaderboard(board);
-  if (!settings.houseAds.empty()) engine.ads().setHouseAds(settings.houseAds);
+void applyGameSettings(Host& host, const GameSettings& settings) {
+  host.remoteConfig().setUrl(settings.remoteConfigUrl);
+  for (const LeaderboardDefinition& board : settings.leaderboards) host.gameServices().defineLeaderboard(board);
+  if (!settings.houseAds.empty()) host.ads().setHouseAds(settings.houseAds);
 }
 
 }  // namespace esc

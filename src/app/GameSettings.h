@@ -10,7 +10,7 @@
 
 namespace esc {
 
-class Engine;
+class Host;
 class Log;
 
 // The game's settings file: where the remote configuration lives, the leaderboards the
@@ -29,6 +29,6 @@ GameSettings loadGameSettings(const std::filesystem::path& file, Log& log);
 // The same for a document already read; `where` starts every line logged.
 GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log);
 
-void applyGameSettings(Engine& engine, const GameSettings& settings);
+void applyGameSettings(Host& host, const GameSettings& settings);
 
 }  // namespace esc

@@ -28,16 +28,17 @@ std::filesystem::path shippedScenesFolder() {
   return ESCAPADE_SCENES_DIR;
 }
 
-std::unique_ptr<Engine> makeGameEngine(EngineSettings settings) {
+std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   registerAllTypes();
-  auto engine = std::make_unique<Engine>(std::move(settings));
+  auto host = std::make_unique<Host>(std::move(settings));
+  Engine& engine = host->engine();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;
-    if (std::string error = engine->sceneFiles().add(entry.path()); !error.empty()) engine->log().error(error);
+    if (std::string error = engine.sceneFiles().add(entry.path()); !error.empty()) engine.log().error(error);
   }
-  applyGameSettings(*engine, loadGameSettings(shippedSettingsFile(), engine->log()));
-  return engine;
+  applyGameSettings(*host, loadGameSettings(shippedSettingsFile(), engine.log()));
+  return host;
 }
 
 }  // namespace esc

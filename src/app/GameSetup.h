@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,7 +14,8 @@ void registerAllTypes();
 // build was made from.
 std::filesystem::path shippedScenesFolder();
 
-// A fresh engine with every type declared and the shipped scenes registered.
-std::unique_ptr<Engine> makeGameEngine(EngineSettings settings);
+// A fresh host with every type declared, the shipped scenes registered and the shipped
+// settings applied.
+std::unique_ptr<Host> makeGameHost(HostSettings settings);
 
 }  // namespace esc

@@ -15,6 +15,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/web/UrlOpener.h"
 
 namespace esc {
 
@@ -110,7 +111,7 @@ void MyGameManager::RestartGame() { engine().loadScene(engine().activeScene().bu
 
 void MyGameManager::GoHome() { engine().loadScene("MainMenu"); }
 
-void MyGameManager::GoToMoreGames() { engine().urls().open(urlToMoreGames); }
+void MyGameManager::GoToMoreGames() { engine().service<UrlOpener>().open(urlToMoreGames, UrlSource::Scene); }
 
 void MyGameManager::UnpauseGame(int index) { engine().time().setTimeScale(static_cast<float>(index)); }
 

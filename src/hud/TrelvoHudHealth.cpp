@@ -1,5 +1,6 @@
 #include "hud/HealthBarManager.h"
 #include "hud/HeathData.h"
+#include "hud/PanelForwarding.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
@@ -9,7 +10,8 @@ namespace esc {
 
 namespace {
 
-constexpr float effectDisplaySeconds = 0.2f;
+using enum Activation;
+
 constexpr float timedHealSeconds = 1;
 constexpr float timedDamageSeconds = 0.2f;
 constexpr float loopingDisplayTime = -1;  // below 0: the effect stays until hidden
@@ -30,62 +32,53 @@ void TrelvoHudManager::declareHealthOperations(Declaration<TrelvoHudManager>& d)
       .op("SetExtraHealthbarColor", static_cast<void (H::*)(Color)>(&H::SetExtraHealthbarColor))
       .op("HideHealthBar", static_cast<void (H::*)()>(&H::HideHealthBar))
       .op("RemoveHealthBar", static_cast<void (H::*)()>(&H::RemoveHealthBar))
-      .op("ShowHealEffect", static_cast<void (H::*)(bool)>(&H::ShowHealEffect), false)
+      .op("ShowHealEffect", static_cast<void (H::*)(bool)>(&H::ShowHealEffect), hudDefault::loop)
       .op("ShowHealEffect", static_cast<void (H::*)(float, bool)>(&H::ShowHealEffect))
-      .op("ShowHealEffect", static_cast<void (H::*)(float, float)>(&H::ShowHealEffect), effectDisplaySeconds)
-      .op("ShowDamageEffect", static_cast<void (H::*)(bool)>(&H::ShowDamageEffect), false)
+      .op("ShowHealEffect", static_cast<void (H::*)(float, float)>(&H::ShowHealEffect), hudDefault::effectDisplaySeconds)
+      .op("ShowDamageEffect", static_cast<void (H::*)(bool)>(&H::ShowDamageEffect), hudDefault::loop)
       .op("ShowDamageEffect", static_cast<void (H::*)(float, bool)>(&H::ShowDamageEffect))
-      .op("ShowDamageEffect", static_cast<void (H::*)(float, float)>(&H::ShowDamageEffect), effectDisplaySeconds)
+      .op("ShowDamageEffect", static_cast<void (H::*)(float, float)>(&H::ShowDamageEffect), hudDefault::effectDisplaySeconds)
       .op("HideDamageHealEffect", static_cast<void (H::*)()>(&H::HideDamageHealEffect));
 }
 
 void TrelvoHudManager::CreateHealthBar(HeathData heathData) {
-  HealthBarManager* bar = healthBarManager.get();
-  if (!bar) return;
-  bar->gameObject().setActive(true);
-  bar->Set(heathData);
+  forwardTo<always>(healthBarManager, &HealthBarManager::Set, heathData);
 }
 
-void TrelvoHudManager::AddHealth(float add) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->AddHealth(add);
-}
+void TrelvoHudManager::AddHealth(float add) { forwardTo<never>(healthBarManager, &HealthBarManager::AddHealth, add); }
 
 void TrelvoHudManager::SetHealth(float newHeatlh) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->SetHealth(newHeatlh);
+  forwardTo<never>(healthBarManager, &HealthBarManager::SetHealth, newHeatlh);
 }
 
 void TrelvoHudManager::SetMaxHealth(float newMaxHealth) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->SetMaxHeatlh(newMaxHealth);
+  forwardTo<never>(healthBarManager, &HealthBarManager::SetMaxHeatlh, newMaxHealth);
 }
 
 void TrelvoHudManager::SetExtraMaxHealth(float newExtraMaxHealth) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->SetExtraMaxHeatlh(newExtraMaxHealth);
+  forwardTo<never>(healthBarManager, &HealthBarManager::SetExtraMaxHeatlh, newExtraMaxHealth);
 }
 
 void TrelvoHudManager::AddExtraHealth(float add) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->AddExtraHealth(add);
+  forwardTo<never>(healthBarManager, &HealthBarManager::AddExtraHealth, add);
 }
 
 void TrelvoHudManager::SetExtraHealth(float newExtraHeatlh) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->SetExtraHealth(newExtraHeatlh);
+  forwardTo<never>(healthBarManager, &HealthBarManager::SetExtraHealth, newExtraHeatlh);
 }
 
 // Colouring one bar puts the other back to its standard colour.
 void TrelvoHudManager::SetHealthbarColor(Color newColor) { SetHealthbarColor(newColor, Color::blue()); }
 
 void TrelvoHudManager::SetHealthbarColor(Color upperBarColor, Color lowerBarColor) {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->SetColor(upperBarColor, lowerBarColor);
+  forwardTo<never>(healthBarManager, &HealthBarManager::SetColor, upperBarColor, lowerBarColor);
 }
 
 void TrelvoHudManager::SetExtraHealthbarColor(Color newColor) { SetHealthbarColor(Color::green(), newColor); }
 
-void TrelvoHudManager::HideHealthBar() {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->Hide();
-}
+void TrelvoHudManager::HideHealthBar() { forwardTo<never>(healthBarManager, &HealthBarManager::Hide); }
 
-void TrelvoHudManager::RemoveHealthBar() {
-  if (HealthBarManager* bar = healthBarManager.get()) bar->Remove();
-}
+void TrelvoHudManager::RemoveHealthBar() { forwardTo<never>(healthBarManager, &HealthBarManager::Remove); }
 
 void TrelvoHudManager::ShowHealEffect(bool loop) { ShowHealEffect(0.0f, loop); }
 
@@ -94,10 +87,7 @@ void TrelvoHudManager::ShowHealEffect(float startingDelay, bool loop) {
 }
 
 void TrelvoHudManager::ShowHealEffect(float startingDelay, float displayTime) {
-  ScreenEffectPanelManager* panel = screenEffectPanel.get();
-  if (!panel) return;
-  panel->gameObject().setActive(true);
-  panel->ShowHealEffect(startingDelay, displayTime);
+  forwardTo<always>(screenEffectPanel, &ScreenEffectPanelManager::ShowHealEffect, startingDelay, displayTime);
 }
 
 void TrelvoHudManager::ShowDamageEffect(bool loop) { ShowDamageEffect(0.0f, loop); }
@@ -107,14 +97,11 @@ void TrelvoHudManager::ShowDamageEffect(float startingDelay, bool loop) {
 }
 
 void TrelvoHudManager::ShowDamageEffect(float startingDelay, float displayTime) {
-  ScreenEffectPanelManager* panel = screenEffectPanel.get();
-  if (!panel) return;
-  panel->gameObject().setActive(true);
-  panel->ShowDamageEffect(startingDelay, displayTime);
+  forwardTo<always>(screenEffectPanel, &ScreenEffectPanelManager::ShowDamageEffect, startingDelay, displayTime);
 }
 
 void TrelvoHudManager::HideDamageHealEffect() {
-  if (ScreenEffectPanelManager* panel = screenEffectPanel.get()) panel->HideEffect();
+  forwardTo<never>(screenEffectPanel, &ScreenEffectPanelManager::HideEffect);
 }
 
 }  // namespace esc

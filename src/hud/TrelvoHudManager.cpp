@@ -2,6 +2,7 @@
 
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
+#include "hud/PanelForwarding.h"
 #include "hud/PickupNotificationManager.h"
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
@@ -17,7 +18,7 @@ namespace esc {
 
 namespace {
 
-constexpr float defaultFadeSeconds = 0.3f;
+using enum Activation;
 
 template <class T>
 void deactivatePanel(const Ref<T>& panel) {
@@ -43,12 +44,12 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   d.op("SetMainCamera", static_cast<void (H::*)(Camera*)>(&H::SetMainCamera))
       .op("MoveFadeToBottom", static_cast<void (H::*)()>(&H::MoveFadeToBottom))
       .op("MoveFadeToTop", static_cast<void (H::*)()>(&H::MoveFadeToTop))
-      .op("ToggleFade", static_cast<void (H::*)(float)>(&H::ToggleFade), defaultFadeSeconds)
-      .op("ToggleFade", static_cast<void (H::*)(Color, float)>(&H::ToggleFade), defaultFadeSeconds)
-      .op("FadeInToBlack", static_cast<void (H::*)(float)>(&H::FadeInToBlack), defaultFadeSeconds)
-      .op("FadeInToWhite", static_cast<void (H::*)(float)>(&H::FadeInToWhite), defaultFadeSeconds)
-      .op("FadeInToColor", static_cast<void (H::*)(Color, float)>(&H::FadeInToColor), defaultFadeSeconds)
-      .op("FadeOut", static_cast<void (H::*)(float)>(&H::FadeOut), defaultFadeSeconds)
+      .op("ToggleFade", static_cast<void (H::*)(float)>(&H::ToggleFade), hudDefault::fadeSeconds)
+      .op("ToggleFade", static_cast<void (H::*)(Color, float)>(&H::ToggleFade), hudDefault::fadeSeconds)
+      .op("FadeInToBlack", static_cast<void (H::*)(float)>(&H::FadeInToBlack), hudDefault::fadeSeconds)
+      .op("FadeInToWhite", static_cast<void (H::*)(float)>(&H::FadeInToWhite), hudDefault::fadeSeconds)
+      .op("FadeInToColor", static_cast<void (H::*)(Color, float)>(&H::FadeInToColor), hudDefault::fadeSeconds)
+      .op("FadeOut", static_cast<void (H::*)(float)>(&H::FadeOut), hudDefault::fadeSeconds)
       .staticOp("RemapValue", static_cast<float (*)(float, float, float, float, float)>(&H::RemapValue))
       // A scene or scenario names an engine object by its path, so the object overload is
       // reached through the object itself; null stands for a reference never set.
@@ -95,20 +96,17 @@ void TrelvoHudManager::onDestroy() {
 void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }
 
 void TrelvoHudManager::MoveFadeToBottom() {
-  if (CanvasGroup* layer = fadeToColorPanel.get()) layer->transform().setAsFirstSibling();
+  forwardTo<never>(fadeToColorPanel, [](CanvasGroup& layer) { layer.transform().setAsFirstSibling(); });
 }
 
 void TrelvoHudManager::MoveFadeToTop() {
-  if (CanvasGroup* layer = fadeToColorPanel.get()) layer->transform().setAsLastSibling();
+  forwardTo<never>(fadeToColorPanel, [](CanvasGroup& layer) { layer.transform().setAsLastSibling(); });
 }
 
 void TrelvoHudManager::ToggleFade(float FadeDuration) { ToggleFade(Color::black(), FadeDuration); }
 
 void TrelvoHudManager::ToggleFade(Color color, float time) {
-  CanvasGroup* layer = fadeToColorPanel.get();
-  if (!layer) return;
-  if (Image* image = layer->gameObject().getComponent<Image>()) image->color = color;
-  startFade(!lastFadeType, time);
+  forwardTo<never>(fadeToColorPanel, [&](CanvasGroup& layer) { startFade(layer, &color, !lastFadeType, time); });
 }
 
 void TrelvoHudManager::FadeInToBlack(float time) { FadeInToColor(Color::black(), time); }
@@ -116,15 +114,11 @@ void TrelvoHudManager::FadeInToBlack(float time) { FadeInToColor(Color::black(),
 void TrelvoHudManager::FadeInToWhite(float time) { FadeInToColor(Color::white(), time); }
 
 void TrelvoHudManager::FadeInToColor(Color fadeColor, float time) {
-  CanvasGroup* layer = fadeToColorPanel.get();
-  if (!layer) return;
-  if (Image* image = layer->gameObject().getComponent<Image>()) image->color = fadeColor;
-  startFade(true, time);
+  forwardTo<never>(fadeToColorPanel, [&](CanvasGroup& layer) { startFade(layer, &fadeColor, true, time); });
 }
 
 void TrelvoHudManager::FadeOut(float time) {
-  if (!fadeToColorPanel) return;
-  startFade(false, time);
+  forwardTo<never>(fadeToColorPanel, [&](CanvasGroup& layer) { startFade(layer, nullptr, false, time); });
 }
 
 float TrelvoHudManager::RemapValue(float from, float fromMin, float fromMax, float toMin, float toMax) {
@@ -137,7 +131,10 @@ bool TrelvoHudManager::CheckIfMissingOrNull(const Object* file) { return file ==
 
 bool TrelvoHudManager::CheckIfMissingOrNull(const Sprite& file) { return file == nullptr; }
 
-void TrelvoHudManager::startFade(bool fadeIn, float time) {
+// The image beside the layer gives the fade's colour; a fade out keeps the colour it has.
+void TrelvoHudManager::startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time) {
+  Image* image = layer.gameObject().getComponent<Image>();
+  if (image && color) image->color = *color;
   if (fadeToColorRoutine.isSet()) stopRoutine(fadeToColorRoutine);
   fadeToColorRoutine = startRoutine(FadingToColor(fadeIn, time));
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Statics.h"
 #include "platform/scene/Component.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,28 @@ struct HeathData;
 struct TaskData;
 enum class TaskProgressType;
 
+// The default arguments of the facade's operations, written once: the signatures below and the
+// operations' declarations both take them from here.
+namespace hudDefault {
+inline constexpr float fadeSeconds = 0.3f;
+inline constexpr int taskIndex = 0;
+inline constexpr bool clearMissionData = false;
+inline constexpr const char* noTooltip = "";
+inline constexpr std::nullptr_t noIcon = nullptr;
+inline constexpr float noDelay = 0;
+inline constexpr float pickupStaySeconds = 4;
+inline constexpr bool loop = false;
+inline constexpr float effectDisplaySeconds = 0.2f;
+}  // namespace hudDefault
+
 // The single entry point of the heads-up display: one operation per HUD action, each checking
 // its panel, activating it where it puts something on screen, and forwarding to it. Callers
 // reach it through instance(); a second HUD root destroys itself.
 //
 // The operations of each panel's family live in their own source file
 // (TrelvoHudMissions.cpp, TrelvoHudNotifications.cpp, TrelvoHudHealth.cpp), each with a
-// declareXxxOperations(d) that this class's declare() calls; later panels slot in the same way.
+// declareXxxOperations(d) that this class's declare() calls; each operation is one forwardTo
+// (PanelForwarding.h) or a call of a fuller overload.
 class TrelvoHudManager : public Component {
 public:
   static constexpr std::string_view typeName = "TrelvoHudManager";
@@ -46,12 +62,12 @@ public:
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
   void MoveFadeToTop();
-  void ToggleFade(float FadeDuration = 0.3f);
-  void ToggleFade(Color color, float time = 0.3f);
-  void FadeInToBlack(float time = 0.3f);
-  void FadeInToWhite(float time = 0.3f);
-  void FadeInToColor(Color fadeColor, float time = 0.3f);
-  void FadeOut(float time = 0.3f);
+  void ToggleFade(float FadeDuration = hudDefault::fadeSeconds);
+  void ToggleFade(Color color, float time = hudDefault::fadeSeconds);
+  void FadeInToBlack(float time = hudDefault::fadeSeconds);
+  void FadeInToWhite(float time = hudDefault::fadeSeconds);
+  void FadeInToColor(Color fadeColor, float time = hudDefault::fadeSeconds);
+  void FadeOut(float time = hudDefault::fadeSeconds);
   static float RemapValue(float from, float fromMin, float fromMax, float toMin, float toMax);
   // True when the reference is missing: never set, or naming a destroyed object.
   static bool CheckIfMissingOrNull(const Object* file);
@@ -66,9 +82,9 @@ public:
   void AddMissionTask(std::vector<std::string> taskText);
   void AddMissionTask(std::vector<std::shared_ptr<TaskData>> taskData);
   void RemoveMissionTask(int Index);
-  void ChangeTaskStatus(TaskProgressType NewType, int Index = 0);
+  void ChangeTaskStatus(TaskProgressType NewType, int Index = hudDefault::taskIndex);
   void ShowMissions();
-  void HideMission(bool clearMissionData = false);
+  void HideMission(bool clearMissionData = hudDefault::clearMissionData);
 
   // ---- notifications (TrelvoHudNotifications.cpp)
   void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText);
@@ -78,15 +94,17 @@ public:
   void CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                  float initialDelay, Color topTextColor, Color bottomTextColor);
   void CreateSecondaryNotification(std::string topText, std::string bottomtext, float AutoHideDelay);
-  void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string tooltip = "",
-                                   Sprite icon = nullptr);
+  void CreateSecondaryNotification(std::string topText, std::string bottomtext,
+                                   std::string tooltip = hudDefault::noTooltip, Sprite icon = hudDefault::noIcon);
   void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string tooltip,
-                                   float AutoHideDelay, Sprite icon = nullptr);
+                                   float AutoHideDelay, Sprite icon = hudDefault::noIcon);
   void CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string toolTip,
                                    float AutoHidedelay, Sprite icon, Color topTextColor, Color bottomTextColor);
-  void HideSecondaryNotification(float delay = 0);
-  void CreatePickupNotification(std::string text, float delay = 0, float stayTime = 4);
-  void CreatePickupNotification(std::string text, Sprite icon, float delay = 0, float stayTime = 4);
+  void HideSecondaryNotification(float delay = hudDefault::noDelay);
+  void CreatePickupNotification(std::string text, float delay = hudDefault::noDelay,
+                                float stayTime = hudDefault::pickupStaySeconds);
+  void CreatePickupNotification(std::string text, Sprite icon, float delay = hudDefault::noDelay,
+                                float stayTime = hudDefault::pickupStaySeconds);
 
   // ---- health bar and screen effects (TrelvoHudHealth.cpp)
   void CreateHealthBar(HeathData heathData);
@@ -101,12 +119,12 @@ public:
   void SetExtraHealthbarColor(Color newColor);
   void HideHealthBar();
   void RemoveHealthBar();
-  void ShowHealEffect(bool loop = false);
+  void ShowHealEffect(bool loop = hudDefault::loop);
   void ShowHealEffect(float startingDelay, bool loop);
-  void ShowHealEffect(float startingDelay, float displayTime = 0.2f);
-  void ShowDamageEffect(bool loop = false);
+  void ShowHealEffect(float startingDelay, float displayTime = hudDefault::effectDisplaySeconds);
+  void ShowDamageEffect(bool loop = hudDefault::loop);
   void ShowDamageEffect(float startingDelay, bool loop);
-  void ShowDamageEffect(float startingDelay, float displayTime = 0.2f);
+  void ShowDamageEffect(float startingDelay, float displayTime = hudDefault::effectDisplaySeconds);
   void HideDamageHealEffect();
 
   void awake() override;
@@ -133,7 +151,7 @@ private:
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
-  void startFade(bool fadeIn, float time);
+  void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);
   // The primary notification's sequence runs on the facade (TrelvoHudNotifications.cpp).
   Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                   float initialDelay, Color topTextColor, Color bottomTextColor);

@@ -1,4 +1,5 @@
 #include "hud/MissionPanelManager.h"
+#include "hud/PanelForwarding.h"
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
@@ -17,9 +18,7 @@ Records pendingTasks(const std::vector<std::string>& texts) {
   return records;
 }
 
-void activateIfHidden(MissionPanelManager& panel) {
-  if (!panel.gameObject().activeInHierarchy()) panel.gameObject().setActive(true);
-}
+using enum Activation;
 
 }  // namespace
 
@@ -34,27 +33,23 @@ void TrelvoHudManager::declareMissionOperations(Declaration<TrelvoHudManager>& d
       .op("AddMissionTask", static_cast<void (H::*)(Texts)>(&H::AddMissionTask))
       .op("AddMissionTask", static_cast<void (H::*)(Records)>(&H::AddMissionTask))
       .op("RemoveMissionTask", static_cast<void (H::*)(int)>(&H::RemoveMissionTask))
-      .op("ChangeTaskStatus", static_cast<void (H::*)(TaskProgressType, int)>(&H::ChangeTaskStatus), 0)
+      .op("ChangeTaskStatus", static_cast<void (H::*)(TaskProgressType, int)>(&H::ChangeTaskStatus),
+          hudDefault::taskIndex)
       .op("ShowMissions", static_cast<void (H::*)()>(&H::ShowMissions))
-      .op("HideMission", static_cast<void (H::*)(bool)>(&H::HideMission), false);
+      .op("HideMission", static_cast<void (H::*)(bool)>(&H::HideMission), hudDefault::clearMissionData);
 }
 
 void TrelvoHudManager::CreateMission(std::string missonTitle) { CreateMission(std::move(missonTitle), Records{}); }
 
 // Enabling a hidden panel first puts up the settings mission, which this one then replaces.
 void TrelvoHudManager::CreateMission(std::string missonTitle, std::vector<std::shared_ptr<TaskData>> taskDatas) {
-  MissionPanelManager* panel = missionPanelManager.get();
-  if (!panel) return;
-  activateIfHidden(*panel);
-  panel->CreateMission(std::move(missonTitle), std::move(taskDatas));
+  forwardTo<ifHidden>(missionPanelManager, [&](MissionPanelManager& panel) {
+    panel.CreateMission(std::move(missonTitle), std::move(taskDatas));
+  });
 }
 
 void TrelvoHudManager::CreateMission(std::string missonTitle, std::vector<std::string> tasks) {
-  MissionPanelManager* panel = missionPanelManager.get();
-  if (!panel) return;
-  Records records = pendingTasks(tasks);
-  activateIfHidden(*panel);
-  panel->CreateMission(std::move(missonTitle), std::move(records));
+  CreateMission(std::move(missonTitle), pendingTasks(tasks));
 }
 
 void TrelvoHudManager::AddMissionTask(std::string taskText) {
@@ -62,39 +57,34 @@ void TrelvoHudManager::AddMissionTask(std::string taskText) {
 }
 
 void TrelvoHudManager::AddMissionTask(std::shared_ptr<TaskData> taskData) {
-  if (MissionPanelManager* panel = missionPanelManager.get()) panel->AddTask(std::move(taskData), -1);
+  forwardTo<never>(missionPanelManager, [&](MissionPanelManager& panel) { panel.AddTask(std::move(taskData), -1); });
 }
 
 void TrelvoHudManager::AddMissionTask(std::vector<std::string> taskText) { AddMissionTask(pendingTasks(taskText)); }
 
 void TrelvoHudManager::AddMissionTask(std::vector<std::shared_ptr<TaskData>> taskData) {
-  if (MissionPanelManager* panel = missionPanelManager.get()) panel->AddTask(std::move(taskData));
+  forwardTo<never>(missionPanelManager, [&](MissionPanelManager& panel) { panel.AddTask(std::move(taskData)); });
 }
 
 void TrelvoHudManager::RemoveMissionTask(int Index) {
-  if (MissionPanelManager* panel = missionPanelManager.get()) panel->RemoveTask(Index);
+  forwardTo<never>(missionPanelManager, &MissionPanelManager::RemoveTask, Index);
 }
 
 void TrelvoHudManager::ChangeTaskStatus(TaskProgressType NewType, int Index) {
-  if (MissionPanelManager* panel = missionPanelManager.get()) panel->ChangeTaskStatus(NewType, Index);
+  forwardTo<never>(missionPanelManager, &MissionPanelManager::ChangeTaskStatus, NewType, Index);
 }
 
-void TrelvoHudManager::ShowMissions() {
-  MissionPanelManager* panel = missionPanelManager.get();
-  if (!panel) return;
-  panel->gameObject().setActive(true);
-  panel->Show();
-}
+void TrelvoHudManager::ShowMissions() { forwardTo<always>(missionPanelManager, &MissionPanelManager::Show); }
 
 void TrelvoHudManager::HideMission(bool clearMissionData) {
-  MissionPanelManager* panel = missionPanelManager.get();
-  if (!panel || !panel->gameObject().activeInHierarchy()) return;
-  panel->show = false;
-  if (clearMissionData) {
-    panel->RemoveMission();
-  } else {
-    panel->Hide();
-  }
+  forwardTo<ifShown>(missionPanelManager, [&](MissionPanelManager& panel) {
+    panel.show = false;
+    if (clearMissionData) {
+      panel.RemoveMission();
+    } else {
+      panel.Hide();
+    }
+  });
 }
 
 }  // namespace esc

@@ -1,3 +1,4 @@
+#include "hud/PanelForwarding.h"
 #include "hud/PickupNotificationManager.h"
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/SecondaryNotificationManager.h"
@@ -11,7 +12,8 @@ namespace {
 
 constexpr float primaryStaySeconds = 2;
 constexpr double primaryHideSeconds = 2.0;
-constexpr float pickupStaySeconds = 4;
+
+using enum Activation;
 
 }  // namespace
 
@@ -26,17 +28,19 @@ void TrelvoHudManager::declareNotificationOperations(Declaration<TrelvoHudManage
           static_cast<void (H::*)(S, S, float, float, Color, Color)>(&H::CreatePrimaryNotification))
       .op("CreateSecondaryNotification", static_cast<void (H::*)(S, S, float)>(&H::CreateSecondaryNotification))
       .op("CreateSecondaryNotification", static_cast<void (H::*)(S, S, S, Sprite)>(&H::CreateSecondaryNotification),
-          "", nullptr)
+          hudDefault::noTooltip, hudDefault::noIcon)
       .op("CreateSecondaryNotification",
-          static_cast<void (H::*)(S, S, S, float, Sprite)>(&H::CreateSecondaryNotification), nullptr)
+          static_cast<void (H::*)(S, S, S, float, Sprite)>(&H::CreateSecondaryNotification),
+          hudDefault::noIcon)
       .op("CreateSecondaryNotification",
           static_cast<void (H::*)(S, S, S, float, Sprite, Color, Color)>(&H::CreateSecondaryNotification))
-      .op("HideSecondaryNotification", static_cast<void (H::*)(float)>(&H::HideSecondaryNotification), 0.0f)
+      .op("HideSecondaryNotification", static_cast<void (H::*)(float)>(&H::HideSecondaryNotification),
+          hudDefault::noDelay)
       .op("CreatePickupNotification", static_cast<void (H::*)(S, float, float)>(&H::CreatePickupNotification),
-          0.0f, pickupStaySeconds)
+          hudDefault::noDelay, hudDefault::pickupStaySeconds)
       .op("CreatePickupNotification",
-          static_cast<void (H::*)(S, Sprite, float, float)>(&H::CreatePickupNotification), 0.0f,
-          pickupStaySeconds);
+          static_cast<void (H::*)(S, Sprite, float, float)>(&H::CreatePickupNotification),
+          hudDefault::noDelay, hudDefault::pickupStaySeconds);
 }
 
 void TrelvoHudManager::CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText) {
@@ -59,11 +63,11 @@ void TrelvoHudManager::CreatePrimaryNotification(std::string topTitleText, std::
 void TrelvoHudManager::CreatePrimaryNotification(std::string topTitleText, std::string bottomTitleText,
                                                  float StayTime, float initialDelay, Color topTextColor,
                                                  Color bottomTextColor) {
-  if (!primaryNotificationPanel) return;
-  if (showPrimaryNotifRoutine.isSet()) stopRoutine(showPrimaryNotifRoutine);
-  showPrimaryNotifRoutine = startRoutine(ShowPrimaryNotification(std::move(topTitleText), std::move(bottomTitleText),
-                                                                 StayTime, initialDelay, topTextColor,
-                                                                 bottomTextColor));
+  forwardTo<never>(primaryNotificationPanel, [&](PrimaryNotificationPanel&) {
+    if (showPrimaryNotifRoutine.isSet()) stopRoutine(showPrimaryNotifRoutine);
+    showPrimaryNotifRoutine = startRoutine(ShowPrimaryNotification(
+        std::move(topTitleText), std::move(bottomTitleText), StayTime, initialDelay, topTextColor, bottomTextColor));
+  });
 }
 
 // The panel is looked up at every step, so a panel destroyed mid-way ends the sequence.
@@ -109,17 +113,13 @@ void TrelvoHudManager::CreateSecondaryNotification(std::string topText, std::str
 void TrelvoHudManager::CreateSecondaryNotification(std::string topText, std::string bottomtext, std::string toolTip,
                                                    float AutoHidedelay, Sprite icon, Color topTextColor,
                                                    Color bottomTextColor) {
-  SecondaryNotificationManager* panel = secondaryNotificationManager.get();
-  if (!panel) return;
-  panel->gameObject().setActive(true);
-  panel->Create(std::move(topText), std::move(bottomtext), std::move(toolTip), AutoHidedelay, std::move(icon),
-                topTextColor, bottomTextColor);
+  forwardTo<always>(secondaryNotificationManager, &SecondaryNotificationManager::Create, std::move(topText),
+                    std::move(bottomtext), std::move(toolTip), AutoHidedelay, std::move(icon), topTextColor,
+                    bottomTextColor);
 }
 
 void TrelvoHudManager::HideSecondaryNotification(float delay) {
-  SecondaryNotificationManager* panel = secondaryNotificationManager.get();
-  if (!panel || !panel->gameObject().activeInHierarchy()) return;
-  panel->Hide(delay);
+  forwardTo<ifShown>(secondaryNotificationManager, &SecondaryNotificationManager::Hide, delay);
 }
 
 void TrelvoHudManager::CreatePickupNotification(std::string text, float delay, float stayTime) {
@@ -127,10 +127,8 @@ void TrelvoHudManager::CreatePickupNotification(std::string text, float delay, f
 }
 
 void TrelvoHudManager::CreatePickupNotification(std::string text, Sprite icon, float delay, float stayTime) {
-  PickupNotificationManager* list = pickupNotificationManager.get();
-  if (!list) return;
-  list->gameObject().setActive(true);
-  list->Create(std::move(text), std::move(icon), delay, stayTime);
+  forwardTo<always>(pickupNotificationManager, &PickupNotificationManager::Create, std::move(text), std::move(icon),
+                    delay, stayTime);
 }
 
 }  // namespace esc

@@ -73,10 +73,15 @@ void MyGunFireController::update() {
 void MyGunFireController::FireWeapon() {
   if (!allowedToFire) return;
   // Without a muzzle there is nowhere to fire from: refuse the shot before it changes anything.
+  // Said once until a shot goes off, since automatic fire asks again every frame.
   if (!muzzleTemplate || !muzzlePosition) {
-    log().info(level::where(typeName, gameObject()) + "cannot fire without muzzleTemplate and muzzlePosition");
+    if (!muzzleMissingReported_) {
+      log().info(level::where(typeName, gameObject()) + "cannot fire without muzzleTemplate and muzzlePosition");
+    }
+    muzzleMissingReported_ = true;
     return;
   }
+  muzzleMissingReported_ = false;
   allowedToFire = false;
   timeLastFired = static_cast<float>(time().time());
   Transform& muzzle = muzzlePosition->transform();

@@ -53,6 +53,8 @@ private:
   void spawnProjectile(const Transform& muzzle);
   void playShotSound();
   void playFromCopy(const AudioSource& original);
+
+  bool muzzleMissingReported_ = false;
 };
 
 }  // namespace esc

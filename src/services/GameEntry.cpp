@@ -3,6 +3,7 @@
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/web/UrlOpener.h"
 #include "platform/ui/TextLabel.h"
 
 namespace esc {
@@ -15,7 +16,7 @@ void GameEntry::declare(Declaration<GameEntry>& d) {
       .op("GoToUrl", &GameEntry::GoToUrl);
 }
 
-// The address comes from outside: the opener refuses anything but http and https.
-void GameEntry::GoToUrl() { engine().urls().open(GameUrl); }
+// The address comes from a downloaded list, so it is held to the web and the app stores.
+void GameEntry::GoToUrl() { engine().service<UrlOpener>().open(GameUrl, UrlSource::Downloaded); }
 
 }  // namespace esc

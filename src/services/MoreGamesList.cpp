@@ -26,7 +26,7 @@ Routine MoreGamesList::Loadjson(std::string json) {
 }
 
 Routine MoreGamesList::LoadImage(std::string iconUrl, int index) {
-  const std::shared_ptr<const WebRequest> download = engine().web().getTexture(std::move(iconUrl));
+  const std::shared_ptr<const WebRequest> download = engine().service<WebClient>().getTexture(std::move(iconUrl));
   while (!download->done()) co_await Wait::nextFrame();
   if (download->isNetworkError() || download->isHttpError()) {
     log().error("Could not download image " + download->error());
@@ -51,7 +51,7 @@ bool MoreGamesList::SaveIconTexture(const Texture& texture, int index) {
     log().error(builderName() + ": could not encode the icon for \"" + name + "\": " + error);
     return false;
   }
-  if (!engine().dataFolder().writeAllBytes(name, *png)) {
+  if (!engine().service<DataFolder>().writeAllBytes(name, *png)) {
     log().error(builderName() + ": could not write the icon cache file \"" + name + "\"");
     return false;
   }
@@ -60,7 +60,7 @@ bool MoreGamesList::SaveIconTexture(const Texture& texture, int index) {
 
 Sprite MoreGamesList::LoadSprite(int index) {
   const std::string name = cacheFileName(index);
-  DataFolder& folder = engine().dataFolder();
+  DataFolder& folder = engine().service<DataFolder>();
   if (!folder.exists(name)) return nullptr;
   const std::optional<std::vector<std::uint8_t>> bytes = folder.readAllBytes(name);
   if (!bytes) {

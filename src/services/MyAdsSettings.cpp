@@ -39,7 +39,7 @@ void MyAdsSettings::declare(Declaration<MyAdsSettings>& d) {
 }
 
 void MyAdsSettings::start() {
-  engine().ads().initialize();
+  engine().service<AdsService>().initialize();
   // The start-up request still sees the frequency set in the editor; every later one sees 1.
   if (enableOnStart) ShowInterstitialAds();
   AdsFrequency = 1;
@@ -57,7 +57,7 @@ void MyAdsSettings::ShowInterstitialAdsAfterReview() {
 }
 
 void MyAdsSettings::ShowRewardedVideo() {
-  AdsService& ads = engine().ads();
+  AdsService& ads = engine().service<AdsService>();
   if (ads.isRewardedVideoAvailable()) {
     ads.showRewardedVideo(&MyAdsSettings::CompleteMethod);
   } else {
@@ -70,7 +70,7 @@ void MyAdsSettings::ShowAds(float wait) { startRoutine(ShowAdsRoutine(wait)); }
 bool MyAdsSettings::IsShowAdsReady() {
   const double now = time().realtimeSinceStartup();
   if (now - static_cast<double>(*TimeWhenLastAdsShown) <= static_cast<double>(AdsIntervalTime)) return false;
-  AdsService& ads = engine().ads();
+  AdsService& ads = engine().service<AdsService>();
   if (ads.isInterstitialAvailable()) return true;
   ads.initialize();
   return false;
@@ -81,7 +81,7 @@ Routine MyAdsSettings::ShowAdsRoutine(float wait) {
   co_await Wait::realSeconds(wait);
   // The closed-callback may come after this component is gone; it only needs the clock.
   const Time& clock = time();
-  engine().ads().showInterstitial([&clock] { InterstitialClosed(clock); });
+  engine().service<AdsService>().showInterstitial([&clock] { InterstitialClosed(clock); });
   TimeWhenLastAdsShown = static_cast<float>(clock.realtimeSinceStartup());
 }
 

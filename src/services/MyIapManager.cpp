@@ -95,7 +95,7 @@ void MyIapManager::CompleteMethod2(bool complet) {
 }
 
 void MyIapManager::WatchVideo(void (MyIapManager::*completed)(bool)) {
-  AdsService& ads = engine().ads();
+  AdsService& ads = engine().service<AdsService>();
   if (!ads.isRewardedVideoAvailable()) {
     ads.initialize();
     return;

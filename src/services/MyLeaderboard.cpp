@@ -33,7 +33,7 @@ void MyLeaderboard::ShowLeaderboard() {
 
 // The scores go out without waiting for the sign-in: the client keeps them until it is done.
 void MyLeaderboard::GameServicesInit() {
-  GameServicesClient& client = engine().gameServices();
+  GameServicesClient& client = engine().service<GameServicesClient>();
   if (!client.isSignedIn()) client.signIn();
   SubmitScore();
 }
@@ -46,14 +46,14 @@ void MyLeaderboard::SubmitScore() {
 
 Routine MyLeaderboard::SubmitScoreRoutine(float delay) {
   co_await Wait::realSeconds(delay);
-  GameServicesClient& client = engine().gameServices();
+  GameServicesClient& client = engine().service<GameServicesClient>();
   client.submitScore(std::int64_t{bestScore}, boardName(LeaderboardNames::LastStage));
   client.submitScore(std::int64_t{bestTime}, boardName(LeaderboardNames::BestTime));
 }
 
 Routine MyLeaderboard::ShowLeaderboardRoutine(float delay) {
   co_await Wait::realSeconds(delay);
-  engine().gameServices().showLeaderboards();
+  engine().service<GameServicesClient>().showLeaderboards();
 }
 
 }  // namespace esc

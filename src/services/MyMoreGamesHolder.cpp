@@ -31,28 +31,36 @@ void MyMoreGamesHolder::declare(Declaration<MyMoreGamesHolder>& d) {
       .op("RestartMoreGames", &H::RestartMoreGames);
 }
 
-void MyMoreGamesHolder::start() { startRoutine(StartSequence()); }
+void MyMoreGamesHolder::start() { engine().scheduler().start(StartSequence(engine(), this), nullptr); }
 
 void MyMoreGamesHolder::FetchConfigs() {
-  engine().remoteConfig().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
+  engine().service<RemoteConfigService>().fetchConfigs(UserAttributes{refetchScore}, AppAttributes{});
   listenForConfigs();
 }
 
-Routine MyMoreGamesHolder::StartSequence() {
+// The engine owns this routine, so deactivating the holder does not end it. A holder destroyed
+// before its fetch is requested has no handler left to hear it: the fetch is still made, and
+// its fresh configuration still sets what outlives the holder (the statics and "PASSED").
+Routine MyMoreGamesHolder::StartSequence(Engine& engine, Ref<MyMoreGamesHolder> holder) {
+  RemoteConfigService& config = engine.service<RemoteConfigService>();
   std::optional<std::string> failure;
-  co_await Wait::routine(startRoutine(InitializeRemoteConfigAsync(failure)));
+  co_await Wait::routine(engine.scheduler().start(InitializeRemoteConfigAsync(config, failure), nullptr));
   if (failure) {
-    log().error("MyMoreGamesHolder: unhandled error: " + *failure);
+    engine.log().error("MyMoreGamesHolder: unhandled error: " + *failure);
     co_return;
   }
   // The fetch is requested before the handler is registered; the service announces it later.
-  engine().remoteConfig().fetchConfigs(UserAttributes{startScore}, AppAttributes{});
-  listenForConfigs();
-  log().info("Called");
+  const std::uint64_t fetch = config.fetchConfigs(UserAttributes{startScore}, AppAttributes{});
+  if (MyMoreGamesHolder* alive = holder.get()) {
+    alive->listenForConfigs();
+  } else {
+    config.onceFetchCompletes(fetch, [&engine](const ConfigResponse& response) { applyToProcess(engine, response); });
+  }
+  engine.log().info("Called");
 }
 
-Routine MyMoreGamesHolder::InitializeRemoteConfigAsync(std::optional<std::string>& failure) {
-  RemoteConfigService& config = engine().remoteConfig();
+Routine MyMoreGamesHolder::InitializeRemoteConfigAsync(RemoteConfigService& config,
+                                                       std::optional<std::string>& failure) {
   const std::shared_ptr<const AsyncOperation> initialisation = config.initialize();
   while (!initialisation->done()) co_await Wait::nextFrame();
   if (initialisation->failed()) {
@@ -65,11 +73,20 @@ Routine MyMoreGamesHolder::InitializeRemoteConfigAsync(std::optional<std::string
   if (signIn->failed()) failure = signIn->error();
 }
 
+// What a fresh configuration leaves behind for the process when its holder is gone.
+void MyMoreGamesHolder::applyToProcess(Engine& engine, const ConfigResponse& configResponse) {
+  if (configResponse.requestOrigin != ConfigOrigin::Remote) return;
+  const RemoteConfigService& config = engine.service<RemoteConfigService>();
+  if (config.getBool("isPassedReview", false)) save(engine, Keys::passed, 1);
+  isShowMoreGames = config.getBool("IsShowMoreGames", false);
+  JsonText = config.getString("JsonText", "");
+}
+
 void MyMoreGamesHolder::listenForConfigs() {
   auto handler = [holder = Ref<MyMoreGamesHolder>(this)](const ConfigResponse& response) {
     if (MyMoreGamesHolder* alive = holder.get()) alive->RemoteConfigLoaded(response);
   };
-  engine().remoteConfig().addFetchCompletedHandler(*this, std::move(handler));
+  engine().service<RemoteConfigService>().addFetchCompletedHandler(*this, std::move(handler));
 }
 
 // Only a configuration fresh from the server is applied.
@@ -83,7 +100,7 @@ void MyMoreGamesHolder::RemoteConfigLoaded(const ConfigResponse& configResponse)
       return;
     case ConfigOrigin::Remote: {
       log().info("new ser");
-      const RemoteConfigService& config = engine().remoteConfig();
+      const RemoteConfigService& config = engine().service<RemoteConfigService>();
       isPassedReview = config.getBool("isPassedReview", false);
       isShowMoreGames = config.getBool("IsShowMoreGames", false);
       JsonText = config.getString("JsonText", "");

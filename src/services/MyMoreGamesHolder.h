@@ -11,7 +11,9 @@ namespace esc {
 
 template <class T>
 class Declaration;
+class Engine;
 class GameObject;
+class RemoteConfigService;
 struct ConfigResponse;
 
 // Fetches the remote configuration when it starts and applies a fresh one: the review gate
@@ -36,9 +38,12 @@ public:
   bool called = false;
 
 private:
-  Routine StartSequence();
+  // An asynchronous start, not a routine of this component: it goes on while the object is
+  // inactive, and past its destruction (see the .cpp).
+  static Routine StartSequence(Engine& engine, Ref<MyMoreGamesHolder> holder);
   // Ends with `failure` holding the error text when initialisation or sign-in failed.
-  Routine InitializeRemoteConfigAsync(std::optional<std::string>& failure);
+  static Routine InitializeRemoteConfigAsync(RemoteConfigService& config, std::optional<std::string>& failure);
+  static void applyToProcess(Engine& engine, const ConfigResponse& configResponse);
   void listenForConfigs();
   void RemoteConfigLoaded(const ConfigResponse& configResponse);
   void UpdateUIStatue();

@@ -4,7 +4,7 @@
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 
 #include <algorithm>
 #include <functional>
@@ -62,7 +62,8 @@ protected:
   }
   void settle() { runFrames(40); }
 
-  Engine engine;
+  Host host;
+  Engine& engine = host.engine();
   TrelvoHudManager* hud = nullptr;
   MissionPanelManager* panel = nullptr;
 };

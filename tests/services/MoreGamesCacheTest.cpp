@@ -25,16 +25,17 @@ protected:
     Statics::resetAll();
     data = makeTemporaryFolder("escapade-more-games-");
     server = LoopbackServer::serve(std::filesystem::path(ESCAPADE_TEST_DATA) / "scenarios/services/icons");
-    EngineSettings settings;
+    HostSettings settings;
     settings.dataFolder = data;
-    engine = makeGameEngine(settings);
+    host = makeGameHost(settings);
+    engine = &host->engine();
     engine->loadScene("MainMenu");
     engine->applyPendingLoad();
     engine->runFrame(1.0 / 60);
     list = engine->findObjectOfType<MyMoreGamesManger>();
   }
   ~MoreGamesCacheTest() override {
-    engine.reset();
+    host.reset();
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     Statics::resetAll();
@@ -72,7 +73,8 @@ protected:
 
   std::filesystem::path data;
   std::unique_ptr<LoopbackServer> server;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Host> host;
+  Engine* engine = nullptr;
   MyMoreGamesManger* list = nullptr;
 };
 

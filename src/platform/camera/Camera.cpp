@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace esc {
@@ -40,15 +41,28 @@ Camera* Camera::main(Engine& engine) {
   return nullptr;
 }
 
+glm::vec3 clipToScreen(const glm::vec4& clip, const Screen& screen) {
+  const glm::vec2 half(static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2);
+  if (clip.w == 0) return {half, 0};
+  return {half + glm::vec2(clip.x, clip.y) / clip.w * half, clip.w};
+}
+
+glm::mat4 Camera::viewMatrix() const {
+  return glm::mat4_cast(glm::inverse(transform().rotation())) * glm::translate(glm::mat4(1), -transform().position());
+}
+
+glm::mat4 Camera::projectionMatrix(const Screen& screen) const {
+  const float aspect =
+      screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+  // Left-handed: the view looks along +z, so the clip w is the depth itself.
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+glm::mat4 Camera::worldToClip(const Screen& screen) const { return projectionMatrix(screen) * viewMatrix(); }
+
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
   const Screen& screen = engine().screen();
-  const glm::vec2 half(static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2);
-  // The object's scale does not stretch the view, so only its position and rotation count.
-  const glm::vec3 view = glm::inverse(transform().rotation()) * (world - transform().position());
-  if (view.z == 0) return {half, 0};
-  // Half the screen's height spans tan(fov / 2) at depth 1; pixels are square.
-  const float pixelsPerUnit = half.y / std::tan(glm::radians(fieldOfView) / 2);
-  return {half + glm::vec2(view.x, view.y) * (pixelsPerUnit / view.z), view.z};
+  return clipToScreen(worldToClip(screen) * glm::vec4(world, 1), screen);
 }
 
 }  // namespace esc

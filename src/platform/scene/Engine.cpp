@@ -4,14 +4,6 @@
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Transform.h"
-#include "platform/services/AdsService.h"
-#include "platform/services/GameServicesClient.h"
-#include "platform/services/RemoteConfigService.h"
-#include "platform/store/DataFolder.h"
-#include "platform/store/PreferencesStore.h"
-#include "platform/store/SaveStore.h"
-#include "platform/web/WebClient.h"
-#include "platform/core/TempFolder.h"
 
 #include <algorithm>
 
@@ -39,90 +31,87 @@ void forEachComponent(const GameObject& object, Fn fn) {
 
 }  // namespace
 
-Engine::Engine(EngineSettings settings)
-    : settings_(std::move(settings)),
-      web_(std::make_unique<WebClient>(log_)),
-      ads_(std::make_unique<AdsService>(log_, settings_.services)),
-      gameServices_(std::make_unique<GameServicesClient>(log_, [this]() -> SqliteDatabase& { return saves().database(); })),
-      remoteConfig_(std::make_unique<RemoteConfigService>(log_, settings_.services, *web_,
-                                                          [this]() -> DataFolder& { return dataFolder(); })),
-      activeScene_(std::make_unique<Scene>("", -1)) {}
+Engine::Engine() : activeScene_(std::make_unique<Scene>("", -1)) {}
 
-Engine::~Engine() {
+Engine::~Engine() { clear(); }
+
+void Engine::clear() {
   // Routine frames may hold pointers into components: end them first. No hooks run.
   scheduler_.clear();
   objects_.clear();
-  // After the objects, whose Refs their callbacks may hold; before the stores they write to.
-  remoteConfig_.reset();
-  gameServices_.reset();
-  ads_.reset();
-  web_.reset();
-  saves_.reset();
-  prefs_.reset();
-  if (ownsDataFolder_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(settings_.dataFolder, ignored);
-  }
+  activeScene_->roots_.clear();
+  survivors_.roots_.clear();
+  pendingStarts_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  layouts_.clear();
+  listsHaveHoles_ = false;
+  destroyQueue_.clear();
+  delayed_.clear();
+  pendingLoad_.reset();
 }
 
-DataFolder& Engine::dataFolder() {
-  if (!dataFolder_) {
-    if (settings_.dataFolder.empty()) {
-      std::string warning;
-      settings_.dataFolder = makeTemporaryFolder("escapade-data-", &warning);
-      if (!warning.empty()) log_.error("Engine: " + warning);
-      ownsDataFolder_ = !settings_.dataFolder.empty();
-    }
-    dataFolder_ = std::make_unique<DataFolder>(settings_.dataFolder);
-  }
-  return *dataFolder_;
-}
-
-SaveStore& Engine::saves() {
-  if (!saves_) saves_ = std::make_unique<SaveStore>(dataFolder().root() / "save.db", log_);
-  return *saves_;
-}
-
-PreferencesStore& Engine::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PreferencesStore>(dataFolder().root() / "prefs.db", log_);
-  return *prefs_;
+void Engine::addPhaseHandler(FramePhase phase, std::function<void()> handler) {
+  phaseHandlers_[static_cast<std::size_t>(phase)].push_back(std::move(handler));
 }
 
 // ---------------------------------------------------------------- frame
 
 void Engine::runFrame(double realDelta) {
+  for (std::size_t i = 0; i < framePhaseCount; ++i) runPhase(static_cast<FramePhase>(i), realDelta);
+}
+
+void Engine::runPhase(FramePhase phase, double realDelta) {
+  switch (phase) {
+    case FramePhase::Clock: advanceClock(realDelta); break;
+    case FramePhase::Services: break;
+    case FramePhase::Start: runStarts(); break;
+    case FramePhase::FixedStep: runFixedSteps(); return;  // its handlers run inside each step
+    case FramePhase::Update: runList(updaters_, &Component::update); break;
+    case FramePhase::Timed:
+      runDelayed();
+      scheduler_.resumeTimed();
+      break;
+    case FramePhase::LateUpdate: runList(lateUpdaters_, &Component::lateUpdate); break;
+    case FramePhase::Layout: runLayout(); break;
+    case FramePhase::EndOfFrame: scheduler_.resumeEndOfFrame(); break;
+    case FramePhase::Destroy:
+      destroyQueued();
+      compactLists();
+      break;
+    case FramePhase::Present: break;
+    case FramePhase::SceneLoad: applyRequestedLoad(); break;
+  }
+  for (const auto& handler : phaseHandlers_[static_cast<std::size_t>(phase)]) handler();
+}
+
+void Engine::advanceClock(double realDelta) {
   const FrameAdvance advance = clock_.advance(realDelta, time_.timeScale());
   time_.frameCount_ += 1;
   time_.unscaledDeltaTime_ = static_cast<float>(advance.unscaledDelta);
   time_.deltaTime_ = static_cast<float>(advance.scaledDelta);
   time_.unscaledTime_ += advance.unscaledDelta;
   time_.time_ += advance.scaledDelta;
+  fixedStepsOwed_ = advance.fixedSteps;
   scheduler_.beginFrame(time_.frameCount_);
-  web_->beginFrame(settings_.waitForWeb);
-  ads_->update(time_.realtimeSinceStartup());
-  gameServices_->update();
-  remoteConfig_->update();
   input_.beginFrame(time_.unscaledDeltaTime_);
+}
 
-  runStarts();
-  for (int step = 0; step < advance.fixedSteps; ++step) {
+void Engine::runFixedSteps() {
+  const auto& handlers = phaseHandlers_[static_cast<std::size_t>(FramePhase::FixedStep)];
+  for (int step = 0; step < fixedStepsOwed_; ++step) {
     time_.inFixedStep_ = true;
     runList(fixedUpdaters_, &Component::fixedUpdate);
     physics_.step(Time::fixedDeltaTime);
+    for (const auto& handler : handlers) handler();
     time_.inFixedStep_ = false;
   }
-  runList(updaters_, &Component::update);
-  runDelayed();
-  scheduler_.resumeTimed();
-  runList(lateUpdaters_, &Component::lateUpdate);
-  runLayout();
-  scheduler_.resumeEndOfFrame();
-  destroyQueued();
-  compactLists();
-  if (pendingLoad_) {
-    const std::string error = applyPendingLoad();
-    if (!error.empty()) log_.error(error);
-  }
+}
+
+void Engine::applyRequestedLoad() {
+  if (!pendingLoad_) return;
+  if (const std::string error = applyPendingLoad(); !error.empty()) log_.error(error);
 }
 
 void Engine::runStarts() {

@@ -9,15 +9,14 @@
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/FramePhase.h"
 #include "platform/scene/SceneFiles.h"
-#include "platform/services/ServiceMode.h"
+#include "platform/scene/ServiceRegistry.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Time.h"
 
-#include "platform/web/UrlOpener.h"
-
 #include <array>
-#include <filesystem>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -29,56 +28,29 @@ namespace esc {
 
 class Component;
 class Transform;
-class DataFolder;
-class SaveStore;
-class PreferencesStore;
-class WebClient;
-class AdsService;
-class GameServicesClient;
-class RemoteConfigService;
 struct TypeInfo;
 
-struct EngineSettings {
-  // The persistent data folder (stores, caches); empty: a fresh temporary folder, removed with
-  // the engine, made when first needed.
-  std::filesystem::path dataFolder;
-  // On a real desktop web addresses go to the desktop's opener; otherwise they are only recorded.
-  bool desktop = false;
-  // Scripted: the services answer as a scenario tells them; Local: the game's own local services.
-  ServiceMode services = ServiceMode::Scripted;
-  // Headless runs wait each frame for the downloads in flight, so results never depend on speed.
-  bool waitForWeb = true;
-};
-
-// The engine: it owns every scene object, runs the frame, and hands out the platform services.
+// The engine: it owns every scene object and runs the frame. The services (stores, web, ads,
+// ...) belong to a host, which installs them here and runs them at their phase.
 //
-// One frame, in this order:
-//   1. the clock advances (scaled and unscaled frame time; fixed steps owed), then the
-//      services take their turn: downloads that ended are handed over, then ads (loads due),
-//      game services (a sign-in ends) and remote config (start-ups, sign-ins and fetches end)
-//   2. start: components enabled before this frame began that have not started yet
-//   3. each fixed step owed: fixedUpdate, then the physics step and its trigger hooks
-//   4. update
-//   5. delayed calls and delayed destroys that are due, then routines waiting for the next
-//      frame, for seconds or for another routine
-//   6. lateUpdate
-//   7. layout: text sizes first, then layout groups
-//   8. routines waiting for the end of the frame
-//   9. objects destroyed during the frame go: onDisable, then onDestroy, children first
-//  10. a requested scene load is applied: the old scene's objects go (except those that
-//      survive loads), the new scene's objects are created and enabled
+// One frame runs the phases of FramePhase (FramePhase.h), in that order.
 // Objects created during a frame are created and enabled at once, and start on the next frame.
 // Lists are never changed while they are walked: additions wait for the next walk, removals
 // leave a hole that is closed at the end of the frame.
 class Engine {
 public:
-  explicit Engine(EngineSettings settings = {});
+  Engine();
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   // Runs one frame that lasted `realDelta` seconds of real time.
   void runFrame(double realDelta);
+  // Work of a host that runs at `phase` of every frame, after the engine's own.
+  void addPhaseHandler(FramePhase phase, std::function<void()> handler);
+  // Ends every routine and removes every object without running hooks, as the engine's end
+  // does; a host calls it before its services go, since objects may hold on to them.
+  void clear();
 
   // ---- objects
   // A new empty object, active, as the last child of `parent` or the last root of the active scene.
@@ -122,16 +94,13 @@ public:
   Assets& assets() { return assets_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
-  UrlOpener& urls() { return urls_; }
   PhysicsWorld& physics() { return physics_; }
-  // Opened on first use, in the persistent data folder.
-  DataFolder& dataFolder();
-  SaveStore& saves();
-  PreferencesStore& prefs();
-  WebClient& web() { return *web_; }
-  AdsService& ads() { return *ads_; }
-  GameServicesClient& gameServices() { return *gameServices_; }
-  RemoteConfigService& remoteConfig() { return *remoteConfig_; }
+  // What the host installed: engine.service<SaveStore>().
+  template <class T>
+  T& service() const {
+    return services_.get<T>();
+  }
+  ServiceRegistry& services() { return services_; }
 
   // ---- hooks for the scene classes
   Component& addComponent(GameObject& object, const TypeInfo& type);
@@ -176,6 +145,10 @@ private:
   void removeFrom(List& list, int& slot);
   void compactLists();
 
+  void runPhase(FramePhase phase, double realDelta);
+  void advanceClock(double realDelta);
+  void runFixedSteps();
+  void applyRequestedLoad();
   void runStarts();
   void runList(List& list, void (Component::*hook)());
   void runLayout();
@@ -185,26 +158,19 @@ private:
   std::vector<GameObject*>& rootsOf(const GameObject& object);
   const std::vector<GameObject*>& rootsOf(const GameObject& object) const;
 
-  EngineSettings settings_;
-  bool ownsDataFolder_ = false;
   Time time_;
   FrameClock clock_;
   Log log_;
   Input input_;
   Screen screen_;
-  UrlOpener urls_{log_, settings_.desktop};
-  std::unique_ptr<DataFolder> dataFolder_;
-  std::unique_ptr<SaveStore> saves_;
-  std::unique_ptr<PreferencesStore> prefs_;
-  std::unique_ptr<WebClient> web_;
-  std::unique_ptr<AdsService> ads_;
-  std::unique_ptr<GameServicesClient> gameServices_;
-  std::unique_ptr<RemoteConfigService> remoteConfig_;
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};
   PhysicsWorld physics_;
   SceneFiles sceneFiles_;
+  ServiceRegistry services_;
+  std::array<std::vector<std::function<void()>>, framePhaseCount> phaseHandlers_;
+  int fixedStepsOwed_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unique_ptr<Scene> activeScene_;

@@ -45,7 +45,7 @@ std::shared_ptr<const AsyncOperation> RemoteConfigService::signInAnonymously() {
   return operation;
 }
 
-void RemoteConfigService::fetchConfigs(const UserAttributes& user, const AppAttributes& /*app*/) {
+std::uint64_t RemoteConfigService::fetchConfigs(const UserAttributes& user, const AppAttributes& /*app*/) {
   ++fetches_;
   lastFetchScore_ = user.score;
   if (mode_ == ServiceMode::Scripted) {
@@ -56,10 +56,15 @@ void RemoteConfigService::fetchConfigs(const UserAttributes& user, const AppAttr
     const char separator = url_.find('?') == std::string::npos ? '?' : '&';
     fetchesInFlight_.push_back(web_.get(url_ + separator + "score=" + std::to_string(user.score)));
   }
+  return static_cast<std::uint64_t>(fetches_);
 }
 
 void RemoteConfigService::addFetchCompletedHandler(const Component& owner, Handler handler) {
   handlers_.push_back({Ref<const Component>(&owner), std::move(handler)});
+}
+
+void RemoteConfigService::onceFetchCompletes(std::uint64_t fetch, Handler handler) {
+  if (fetch > completed_) onceHandlers_.emplace_back(fetch, std::move(handler));
 }
 
 bool RemoteConfigService::getBool(std::string_view key, bool defaultValue) const {
@@ -182,6 +187,13 @@ void RemoteConfigService::useKeptCopy() {
 void RemoteConfigService::complete(ConfigOrigin origin) {
   std::erase_if(handlers_, [](const Registration& registration) { return !registration.owner; });
   const ConfigResponse response{origin, static_cast<int>(origin)};
+  const std::uint64_t fetch = ++completed_;
+  for (std::size_t i = 0; i < onceHandlers_.size(); ++i) {
+    if (onceHandlers_[i].first != fetch) continue;
+    const Handler handler = std::move(onceHandlers_[i].second);
+    onceHandlers_.erase(onceHandlers_.begin() + static_cast<std::ptrdiff_t>(i--));
+    handler(response);
+  }
   const std::size_t count = handlers_.size();
   for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
     if (!handlers_[i].owner) continue;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace esc {
@@ -53,8 +54,11 @@ public:
   std::shared_ptr<const AsyncOperation> initialize();
   bool isSignedIn() const { return signedIn_; }
   std::shared_ptr<const AsyncOperation> signInAnonymously();
-  void fetchConfigs(const UserAttributes& user, const AppAttributes& app);
+  // Returns the fetch's number, counted from 1; fetches complete in that order.
+  std::uint64_t fetchConfigs(const UserAttributes& user, const AppAttributes& app);
   void addFetchCompletedHandler(const Component& owner, Handler handler);
+  // Calls `handler` once, when the fetch numbered `fetch` completes, whoever else listens.
+  void onceFetchCompletes(std::uint64_t fetch, Handler handler);
 
   bool getBool(std::string_view key, bool defaultValue = false) const;
   int getInt(std::string_view key, int defaultValue = 0) const;
@@ -100,6 +104,8 @@ private:
   std::string url_;
   Json config_ = Json::object();
   std::vector<Registration> handlers_;
+  std::vector<std::pair<std::uint64_t, Handler>> onceHandlers_;
+  std::uint64_t completed_ = 0;
   std::vector<Pending> pendingOperations_;
   std::vector<std::shared_ptr<const WebRequest>> fetchesInFlight_;
   int scriptedFetchesPending_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/scene/Transform.h"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 namespace esc {
@@ -59,6 +60,28 @@ TEST_F(CameraTest, FollowsTheCamerasPlacementButNotItsScale) {
 TEST_F(CameraTest, UsesTheCurrentScreenSize) {
   engine.screen() = {800, 600};
   expectNear(camera.worldToScreenPoint({0.5f, 0.5f, root3}), {400 + 150, 300 + 150, root3});
+}
+
+// The renderer draws with worldToClip; its depth range must follow the near and far planes.
+TEST_F(CameraTest, ClipSpacePutsTheNearAndFarPlanesAtTheEndsOfTheDepthRange) {
+  eye.transform().setPosition({2, 1, 0});
+  eye.transform().setEulerAngles({0, -90, 0});  // looking along -x
+  camera.nearClip = 0.5f;
+  camera.farClip = 200;
+  const glm::mat4 toClip = camera.worldToClip(engine.screen());
+  struct DepthCase {
+    float ahead;
+    float ndcDepth;
+  };
+  for (const DepthCase c : {DepthCase{0.5f, -1}, DepthCase{200, 1}}) {
+    const glm::vec4 clip = toClip * glm::vec4(2 - c.ahead, 1, 0, 1);
+    EXPECT_NEAR(clip.w, c.ahead, 1e-4f);
+    EXPECT_NEAR(clip.z / clip.w, c.ndcDepth, 1e-4f);
+  }
+  // The corner of the view at depth 1 lands on the screen's top-right corner.
+  const float up = std::tan(glm::radians(30.0f));
+  const float right = up * 1280 / 720;
+  expectNear(clipToScreen(toClip * glm::vec4(1, 1 + up, right, 1), engine.screen()), {1280, 720, 1});
 }
 
 TEST(MainCamera, IsTheFirstShownEnabledCameraTaggedMainCamera) {

@@ -110,6 +110,25 @@ TEST_F(RemoteConfigScripted, AReplyReachesLiveOwnersOncePerRegistration) {
   }
 }
 
+TEST_F(RemoteConfigScripted, AOneShotHandlerHearsOnlyTheCompletionOfItsOwnFetch) {
+  std::vector<ConfigOrigin> heardFirst, heardSecond;
+  const std::uint64_t first = service.fetchConfigs({10}, {});
+  const std::uint64_t second = service.fetchConfigs({0}, {});
+  EXPECT_EQ(second, first + 1);
+  service.onceFetchCompletes(second, recorder(heardSecond));
+  service.onceFetchCompletes(first, recorder(heardFirst));
+  service.reply(ConfigOrigin::Remote, Json::object());
+  EXPECT_EQ(heardFirst, std::vector<ConfigOrigin>{ConfigOrigin::Remote});
+  EXPECT_EQ(heardSecond, std::vector<ConfigOrigin>{ConfigOrigin::Remote});
+
+  // Once heard, never again; and a fetch that has already completed is never announced.
+  service.onceFetchCompletes(first, recorder(heardFirst));
+  service.fetchConfigs({10}, {});
+  service.reply(ConfigOrigin::Cached, Json::object());
+  EXPECT_EQ(heardFirst.size(), 1u);
+  EXPECT_EQ(heardSecond.size(), 1u);
+}
+
 TEST_F(RemoteConfigScripted, EveryPendingFetchCompletesAndAReplyWithoutOneDoesNothing) {
   ConfigListener& owner = newOwner();
   std::vector<ConfigOrigin> heard;

@@ -1,5 +1,5 @@
 #include "platform/reflect/Declaration.h"
-#include "platform/scene/Engine.h"
+#include "platform/host/Host.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/RemoteConfigService.h"
@@ -19,49 +19,51 @@ public:
 
 constexpr double frame = 1.0 / 60;
 
-TEST(EngineServices, HeadlessDefaultsAreTheScriptedOnes) {
-  Engine engine;
-  engine.ads().initialize();
+TEST(HostServices, HeadlessDefaultsAreTheScriptedOnes) {
+  Host host;
+  Engine& engine = host.engine();
+  host.ads().initialize();
   for (int i = 0; i < 300; ++i) engine.runFrame(frame);
-  EXPECT_FALSE(engine.ads().isInterstitialAvailable());
-  EXPECT_FALSE(engine.ads().isRewardedVideoAvailable());
-  EXPECT_FALSE(engine.gameServices().isSignedIn());
+  EXPECT_FALSE(host.ads().isInterstitialAvailable());
+  EXPECT_FALSE(host.ads().isRewardedVideoAvailable());
+  EXPECT_FALSE(host.gameServices().isSignedIn());
 
   ServiceUser& user = engine.createObject("User").addComponent<ServiceUser>();
   int completions = 0;
-  engine.remoteConfig().fetchConfigs({10}, {});
-  engine.remoteConfig().addFetchCompletedHandler(user, [&](const ConfigResponse&) { ++completions; });
+  host.remoteConfig().fetchConfigs({10}, {});
+  host.remoteConfig().addFetchCompletedHandler(user, [&](const ConfigResponse&) { ++completions; });
   engine.runFrame(frame);
   EXPECT_EQ(completions, 0) << "a scripted fetch waits for its reply";
 }
 
-TEST(EngineServices, EachFrameGivesTheServicesTheirTurn) {
-  EngineSettings settings;
+TEST(HostServices, EachFrameGivesTheServicesTheirTurn) {
+  HostSettings settings;
   settings.services = ServiceMode::Local;
-  Engine engine(settings);
+  Host host(settings);
+  Engine& engine = host.engine();
 
-  engine.ads().setLoadSeconds(0.5);
-  engine.ads().initialize();
+  host.ads().setLoadSeconds(0.5);
+  host.ads().initialize();
   engine.runFrame(0.25);
-  EXPECT_FALSE(engine.ads().isInterstitialAvailable());
+  EXPECT_FALSE(host.ads().isInterstitialAvailable());
   engine.runFrame(0.25);
-  EXPECT_TRUE(engine.ads().isInterstitialAvailable());
+  EXPECT_TRUE(host.ads().isInterstitialAvailable());
 
-  GameServicesClient& games = engine.gameServices();
+  GameServicesClient& games = host.gameServices();
   games.defineLeaderboard({"LastStage", "Highest stage", ScoreOrder::HigherIsBetter});
   games.signIn();
   games.submitScore(3, "LastStage");
   engine.runFrame(frame);
   EXPECT_TRUE(games.isSignedIn());
   EXPECT_EQ(games.best("LastStage"), 3);
-  auto stored = engine.saves().database().query("SELECT score FROM leaderboard_best WHERE board = 'LastStage'");
+  auto stored = host.saves().database().query("SELECT score FROM leaderboard_best WHERE board = 'LastStage'");
   ASSERT_TRUE(stored.step()) << "the scores live in the save database";
   EXPECT_EQ(stored.columnInt64(0), 3);
 
   ServiceUser& user = engine.createObject("User").addComponent<ServiceUser>();
   std::vector<ConfigOrigin> heard;
-  engine.remoteConfig().fetchConfigs({10}, {});
-  engine.remoteConfig().addFetchCompletedHandler(user, [&](const ConfigResponse& r) { heard.push_back(r.requestOrigin); });
+  host.remoteConfig().fetchConfigs({10}, {});
+  host.remoteConfig().addFetchCompletedHandler(user, [&](const ConfigResponse& r) { heard.push_back(r.requestOrigin); });
   engine.runFrame(frame);
   EXPECT_EQ(heard, std::vector<ConfigOrigin>{ConfigOrigin::Default}) << "no address: offline, from the defaults";
 }

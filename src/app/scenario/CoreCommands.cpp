@@ -1,0 +1,194 @@
+#include "app/GameSetup.h"
+#include "app/scenario/JsonText.h"
+#include "app/scenario/ScenarioCommand.h"
+#include "app/scenario/ScenarioStep.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/PreferencesStore.h"
+#include "platform/store/SaveStore.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace esc {
+
+namespace {
+
+// ---------------------------------------------------------------- setup and time
+
+void registerScene(ScenarioStep& s) {
+  s.tokens(2);
+  const std::filesystem::path path = s.run.file().parent_path() / s.word(1);
+  SceneFile* registered = nullptr;
+  if (std::string error = s.engine().sceneFiles().add(path, &registered); !error.empty()) s.stop(error);
+  if (std::string error = checkScene(s.engine(), *registered); !error.empty()) s.stop(error);
+}
+
+void loadScene(ScenarioStep& s) {
+  s.tokens(2);
+  const std::string& name = s.word(1);
+  if (!s.engine().sceneFiles().find(name)) s.stop("no scene \"" + name + "\" is registered");
+  s.engine().loadScene(name);
+  if (std::string error = s.engine().applyPendingLoad(); !error.empty()) s.stop(error);
+  s.run.runFrames(1);
+}
+
+void writeStore(ScenarioStep& s) {
+  s.tokens(4);
+  const std::string& kind = s.word(1);
+  const std::string& key = s.word(2);
+  if (kind == "int") {
+    s.host().saves().saveInt(key, s.integer(3));
+  } else if (kind == "float") {
+    s.host().saves().saveFloat(key, s.number(3));
+  } else {
+    s.stop("expected store int or store float");
+  }
+}
+
+void writePref(ScenarioStep& s) {
+  s.tokens(4);
+  if (s.word(1) != "int") s.stop("expected pref int KEY N");
+  s.host().prefs().setInt(s.word(2), s.integer(3));
+}
+
+void seedRandom(ScenarioStep& s) {
+  s.tokens(2);
+  s.engine().random().seed(static_cast<std::uint32_t>(s.integer(1)));
+}
+
+void setTimeScale(ScenarioStep& s) {
+  s.tokens(2);
+  s.engine().time().setTimeScale(s.number(1));
+}
+
+void setScreen(ScenarioStep& s) {
+  s.tokens(3);
+  const int width = s.integer(1);
+  const int height = s.integer(2);
+  if (width <= 0 || height <= 0) s.stop("the screen needs a positive width and height");
+  s.engine().screen() = {width, height};
+}
+
+void setFrameTime(ScenarioStep& s) {
+  s.tokens(2);
+  const float seconds = s.number(1);
+  if (!(seconds > 0)) s.stop("a frame lasts more than 0 seconds");
+  s.run.frameTime = seconds;
+}
+
+void runFrames(ScenarioStep& s) {
+  s.tokens(2);
+  const int count = s.integer(1);
+  if (count < 0) s.stop("a negative number of frames");
+  s.run.runFrames(count);
+}
+
+void waitSeconds(ScenarioStep& s) {
+  s.tokens(2);
+  const double seconds = s.number(1);
+  if (seconds < 0) s.stop("a negative wait");
+  // As many whole frames as it takes to reach the time, allowing for rounding in the division.
+  const int count = static_cast<int>(std::ceil(seconds / s.run.frameTime - 1e-6));
+  s.run.runFrames(count);
+}
+
+// ---------------------------------------------------------------- acting
+
+void callOperation(ScenarioStep& s) {
+  s.token(1);
+  // "call PATH Type.Op ..." when the second word names a type's member; else "call Type.Op ...".
+  auto isMember = [&](std::size_t index) {
+    if (index >= s.line.tokens.size() || s.line.tokens[index].quoted) return false;
+    const std::string& text = s.line.tokens[index].text;
+    const std::size_t dot = text.find('.');
+    return dot != std::string::npos && s.driver().type(text.substr(0, dot)).ok();
+  };
+  const bool onObject = isMember(2);
+  if (!onObject && !isMember(1)) s.stop("expected call PATH Type.Operation or call Type.Operation");
+  const std::size_t memberIndex = onObject ? 2 : 1;
+  const auto [typeName, opName] = s.member(memberIndex);
+  const TypeInfo& type = s.check(s.driver().type(typeName));
+  Component* target = onObject ? &s.component(s.object(1), typeName) : nullptr;
+
+  std::vector<Json> args;
+  for (std::size_t i = memberIndex + 1; i < s.line.tokens.size(); ++i) args.push_back(s.value(i));
+  s.run.lastResult = s.check(s.driver().call(type, target, opName, args));
+  if (s.run.lastResult) {
+    s.run.out() << s.run.file().string() << ":" << s.line.number << ": " << typeName << "." << opName << " returned "
+                << formatJson(*s.run.lastResult) << "\n";
+  }
+}
+
+void setField(ScenarioStep& s) {
+  s.tokens(4);
+  GameObject& target = s.object(1);
+  const auto [typeName, fieldName] = s.member(2);
+  Component& on = s.component(target, typeName);
+  const FieldInfo& field = s.check(s.driver().writableField(on, typeName, fieldName));
+  s.check(s.driver().write(on, typeName, field, s.value(3)));
+}
+
+void setActive(ScenarioStep& s) {
+  s.tokens(3);
+  s.object(1).setActive(s.flag(2));
+}
+
+void destroyObject(ScenarioStep& s) {
+  s.tokens(2);
+  s.engine().destroy(s.object(1));
+}
+
+void pressKey(ScenarioStep& s) {
+  s.tokens(3);
+  const std::string& action = s.word(1);
+  const int code = keyCodeFromName(s.word(2));
+  if (code < 0) s.stop("unknown key \"" + s.word(2) + "\"");
+  if (action == "down") {
+    s.engine().input().setKey(code, true);
+  } else if (action == "up") {
+    s.engine().input().setKey(code, false);
+  } else if (action == "tap") {
+    s.engine().input().setKey(code, true);
+    s.run.keysToRelease.push_back(code);
+  } else {
+    s.stop("expected key down, key up or key tap");
+  }
+}
+
+void holdAxis(ScenarioStep& s) {
+  s.tokens(3);
+  if (!s.engine().input().holdAxis(s.word(1), s.number(2))) s.stop("unknown axis \"" + s.word(1) + "\"");
+}
+
+void clearLog(ScenarioStep& s) {
+  s.tokens(2);
+  if (s.word(1) != "clear") s.stop("expected log clear");
+  s.engine().log().clear();
+}
+
+constexpr ScenarioCommand commands[] = {
+    {"scene", registerScene},
+    {"load", loadScene},
+    {"store", writeStore},
+    {"pref", writePref},
+    {"seed", seedRandom},
+    {"timescale", setTimeScale},
+    {"screen", setScreen},
+    {"dt", setFrameTime},
+    {"frames", runFrames},
+    {"wait", waitSeconds},
+    {"call", callOperation},
+    {"set", setField},
+    {"activate", setActive},
+    {"destroy", destroyObject},
+    {"key", pressKey},
+    {"axis", holdAxis},
+    {"log", clearLog},
+};
+
+}  // namespace
+
+ScenarioFamily coreFamily() { return {commands, {}}; }
+
+}  // namespace esc

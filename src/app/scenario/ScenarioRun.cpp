@@ -1,0 +1,59 @@
+#include "app/scenario/ScenarioRun.h"
+
+#include "platform/web/LoopbackServer.h"
+
+#include <ostream>
+
+namespace esc {
+
+ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host,
+                         ScenarioTotals& totals)
+    : out_(out), file_(std::move(file)), totals_(totals), host_(std::move(host)), driver_(host_->engine()) {}
+
+ScenarioRun::~ScenarioRun() = default;
+
+void ScenarioRun::runFrames(int count) {
+  for (int i = 0; i < count; ++i) {
+    host_->engine().runFrame(frameTime);
+    for (int code : keysToRelease) host_->engine().input().setKey(code, false);
+    keysToRelease.clear();
+  }
+}
+
+void ScenarioRun::expectation(const ScenarioLine& line, bool passed, const std::string& expected,
+                              const std::string& found) {
+  if (passed) {
+    ++totals_.passed;
+    return;
+  }
+  ++totals_.failed;
+  out_ << file_.string() << ":" << line.number << ": " << line.source << "\n"
+       << "  expected: " << expected << "\n"
+       << "  found:    " << found << "\n";
+}
+
+std::string ScenarioRun::withPlaceholders(const ScenarioLine& line, ScenarioLine& replaced) const {
+  std::string source = line.source;
+  std::string names;
+  for (const auto& [placeholder, text] : placeholders) {
+    if (source.find(placeholder) == std::string::npos) continue;
+    for (std::size_t at = source.find(placeholder); at != std::string::npos; at = source.find(placeholder, at + text.size())) {
+      source.replace(at, placeholder.size(), text);
+    }
+    names += (names.empty() ? "" : " and ") + placeholder;
+  }
+  if (names.empty()) {
+    replaced = line;
+    return {};
+  }
+  std::vector<ScenarioLine> parsed;
+  if (std::string error = parseScenario(source, parsed); !error.empty() || parsed.size() != 1) {
+    return "the line does not read with " + names + " replaced: " + error;
+  }
+  replaced = std::move(parsed[0]);
+  replaced.number = line.number;
+  replaced.source = line.source;
+  return {};
+}
+
+}  // namespace esc
