@@ -1,6 +1,7 @@
 // A scene file: registered, checked, then loaded and run for one frame as a scenario would.
 #include "app/GameSetup.h"
 #include "platform/core/Statics.h"
+#include "platform/host/Host.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <cstdint>
@@ -11,12 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = (registerAllTypes(), true);
   (void)registered;
   Statics::resetAll();
-  Engine engine{EngineSettings{}};
+  Host host;
+  Engine& engine = host.engine();
   SceneFile* file = nullptr;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!engine.sceneFiles().addText("fuzz.json", text, &file).empty()) return 0;
   if (!checkScene(engine, *file).empty()) return 0;
   engine.loadScene(file->name);
-  if (engine.applyPendingLoad().empty()) engine.runFrame(1.0 / 60);
+  if (engine.applyPendingLoad().empty()) host.runFrame(1.0 / 60);
   return 0;
 }

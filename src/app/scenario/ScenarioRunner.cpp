@@ -4,11 +4,11 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Statics.h"
+#include "platform/core/TextFile.h"
+#include "platform/json/JsonPrint.h"
 
 #include <cassert>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace esc {
 
@@ -44,7 +44,7 @@ void expect(ScenarioStep& step) {
   const std::string& what = step.word(1);
   const auto& expectations = CommandIndex::get().expectations;
   auto it = expectations.find(what);
-  if (it == expectations.end()) step.stop("unknown expectation \"" + what + "\"");
+  if (it == expectations.end()) step.stop("unknown expectation " + quotedForMessage(what));
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
@@ -55,10 +55,7 @@ void expect(ScenarioStep& step) {
   }
 }
 
-void execute(ScenarioRun& run, const ScenarioLine& written) {
-  ScenarioLine line;
-  if (std::string error = run.withPlaceholders(written, line); !error.empty()) ScenarioStep(run, written).stop(error);
-  ScenarioStep step(run, line);
+void dispatch(ScenarioStep& step) {
   const std::string& name = step.word(0);
   if (name == "expect") {
     expect(step);
@@ -66,11 +63,23 @@ void execute(ScenarioRun& run, const ScenarioLine& written) {
   }
   const auto& commands = CommandIndex::get().commands;
   auto it = commands.find(name);
-  if (it == commands.end()) step.stop("unknown command \"" + name + "\"");
+  if (it == commands.end()) step.stop("unknown command " + quotedForMessage(name));
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
     step.stop(missing.message);
+  }
+}
+
+void execute(ScenarioRun& run, const ScenarioLine& written) {
+  ScenarioLine line;
+  if (std::string error = run.withPlaceholders(written, line); !error.empty()) ScenarioStep(run, written).stop(error);
+  ScenarioStep step(run, line);
+  try {
+    dispatch(step);
+  } catch (const std::exception& failure) {
+    // Nothing thrown below may end the process: it stops the run at this line, as a bad line would.
+    step.stop(std::string("the command could not be carried out: ") + failure.what());
   }
 }
 
@@ -85,15 +94,13 @@ ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem:
     : out_(out), dataFolder_(std::move(dataFolder)) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    totals.error = file.string() + ": cannot read the scenario file";
+  const TextFile read = readTextFile(file, kMaxScenarioBytes);
+  if (!read.ok()) {
+    totals.error = file.string() + ": cannot read the scenario file: " + read.error;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(buffer.str(), lines); !error.empty()) {
+  if (std::string error = parseScenario(read.text, lines); !error.empty()) {
     totals.error = file.string() + ": " + error;
     return false;
   }

@@ -141,7 +141,8 @@ void expectSubmissions(ScenarioStep& s) {
     found += submission.board + "=" + std::to_string(submission.score);
   }
   const std::string& expected = s.word(2);
-  s.expect(found == expected, Json(expected).dump(), Json(found).dump());
+  s.expect(found == expected, Json(expected).dump(-1, ' ', false, Json::error_handler_t::replace),
+           Json(found).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void expectLeaderboards(ScenarioStep& s) {
