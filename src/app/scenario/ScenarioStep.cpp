@@ -49,7 +49,7 @@ std::int64_t ScenarioStep::whole(std::size_t index, std::int64_t lowest, std::in
   const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
                                               : v.get<std::int64_t>() >= lowest && v.get<std::int64_t>() <= highest;
   if (!inRange) {
-    stop(word(0) + " " + shown + ": out of the range " + std::to_string(lowest) + " to " + std::to_string(highest));
+    stop(word(0) + ": " + shown + " is out of the range " + std::to_string(lowest) + " to " + std::to_string(highest));
   }
   return v.get<std::int64_t>();
 }
