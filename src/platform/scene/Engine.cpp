@@ -4,6 +4,7 @@
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/TreeWalk.h"
 
 #include <algorithm>
 
@@ -13,8 +14,10 @@ namespace {
 
 // Every object of the hierarchy under `root`, parents before children.
 void collectTree(GameObject& root, std::vector<GameObject*>& out) {
-  out.push_back(&root);
-  for (Transform* child : root.transform().children()) collectTree(child->gameObject(), out);
+  walkTree(root, [&](GameObject& object) {
+    out.push_back(&object);
+    return true;
+  });
 }
 
 // Calls `fn` for each component the object has now; hooks may add components, which wait for
@@ -212,36 +215,52 @@ Component& Engine::addComponent(GameObject& object, const TypeInfo& type) {
   return added;
 }
 
-GameObject* Engine::cloneTree(const GameObject& original, CloneMap& map,
+// Parents before children, with a stack of its own: a hierarchy grown at run time may be deeper
+// than the thread's stack.
+GameObject* Engine::cloneTree(const GameObject& root, CloneMap& map,
                               std::vector<std::pair<const Component*, Component*>>& pairs) {
-  GameObject& copy = newObject(original.name_, nullptr);
-  copy.tag_ = original.tag_;
-  copy.layer_ = original.layer_;
-  copy.activeSelf_ = original.activeSelf_;
-  map.add(original, copy);
-  const Transform& from = original.transform();
-  Transform& to = copy.transform();
-  to.localPosition_ = from.localPosition_;
-  to.localRotation_ = from.localRotation_;
-  to.localScale_ = from.localScale_;
-  map.add(from, to);
-  copy.components_.reserve(original.components_.size());
-  to.children_.reserve(from.children_.size());
-  for (const auto& component : original.components_) {
-    if (component.get() == original.transform_) continue;
-    std::unique_ptr<Component> made = component->type().create();
-    made->gameObject_ = &copy;
-    made->type_ = &component->type();
-    made->enabled_ = component->enabled_;
-    map.add(*component, *made);
-    pairs.emplace_back(component.get(), made.get());
-    copy.components_.push_back(std::move(made));
+  struct Pending {
+    const GameObject* original;
+    Transform* parentCopy;
+  };
+  GameObject* rootCopy = nullptr;
+  std::vector<Pending> pending{{&root, nullptr}};
+  while (!pending.empty()) {
+    const auto [original, parentCopy] = pending.back();
+    pending.pop_back();
+    GameObject& copy = newObject(original->name_, nullptr);
+    copy.tag_ = original->tag_;
+    copy.layer_ = original->layer_;
+    copy.activeSelf_ = original->activeSelf_;
+    map.add(*original, copy);
+    const Transform& from = original->transform();
+    Transform& to = copy.transform();
+    to.localPosition_ = from.localPosition_;
+    to.localRotation_ = from.localRotation_;
+    to.localScale_ = from.localScale_;
+    map.add(from, to);
+    copy.components_.reserve(original->components_.size());
+    to.children_.reserve(from.children_.size());
+    for (const auto& component : original->components_) {
+      if (component.get() == original->transform_) continue;
+      std::unique_ptr<Component> made = component->type().create();
+      made->gameObject_ = &copy;
+      made->type_ = &component->type();
+      made->enabled_ = component->enabled_;
+      map.add(*component, *made);
+      pairs.emplace_back(component.get(), made.get());
+      copy.components_.push_back(std::move(made));
+    }
+    if (parentCopy) {
+      attachDetached(to, *parentCopy);
+    } else {
+      rootCopy = &copy;
+    }
+    for (auto child = from.children_.rbegin(); child != from.children_.rend(); ++child) {
+      pending.push_back({&(*child)->gameObject(), &to});
+    }
   }
-  for (Transform* child : from.children_) {
-    GameObject* childCopy = cloneTree(child->gameObject(), map, pairs);
-    attachDetached(childCopy->transform(), to);
-  }
-  return &copy;
+  return rootCopy;
 }
 
 GameObject* Engine::copyOf(const GameObject& original) {
@@ -302,8 +321,10 @@ void Engine::place(GameObject& object, Transform* parent, Scene* scene) {
 }
 
 void Engine::setScene(GameObject& object, Scene* scene) {
-  object.scene_ = scene;
-  for (Transform* child : object.transform_->children_) setScene(child->gameObject(), scene);
+  walkTree(object, [&](GameObject& o) {
+    o.scene_ = scene;
+    return true;
+  });
 }
 
 GameObject& Engine::createDetached(std::string name) { return newObject(std::move(name), nullptr); }
@@ -452,31 +473,45 @@ void Engine::activeSelfChanged(GameObject& object) {
   if (!object.activeSelf_ && object.activeInHierarchy_) deactivate(object);
 }
 
-// Parents first: each object's components wake, then enable, then its children follow. Every
-// step re-checks the object, since a hook may deactivate or reparent what comes next.
-void Engine::activate(GameObject& object) {
-  if (object.activeInHierarchy_ || !object.activeSelf_ || object.isTemplate()) return;
-  const Transform* parent = object.transform_->parent_;
-  if (parent && !parent->gameObject().activeInHierarchy_) return;
-  object.activeInHierarchy_ = true;
-  forEachComponent(object, [&](Component& component) {
-    if (!object.activeInHierarchy_) return false;
-    if (!component.awoken_) {
-      component.awoken_ = true;
-      component.awake();
+// Parents first: each object's components wake, then enable, then its children follow, each
+// child's whole tree before the next child. Every step re-checks the object, since a hook may
+// deactivate or reparent what comes next. A stack of its own, not recursion: hierarchies may be
+// deeper than the thread's stack.
+void Engine::activate(GameObject& root) {
+  auto activateOne = [&](GameObject& object) {
+    if (object.activeInHierarchy_ || !object.activeSelf_ || object.isTemplate()) return false;
+    const Transform* parent = object.transform_->parent_;
+    if (parent && !parent->gameObject().activeInHierarchy_) return false;
+    object.activeInHierarchy_ = true;
+    forEachComponent(object, [&](Component& component) {
+      if (!object.activeInHierarchy_) return false;
+      if (!component.awoken_) {
+        component.awoken_ = true;
+        component.awake();
+      }
+      return true;
+    });
+    forEachComponent(object, [&](Component& component) {
+      if (!object.activeInHierarchy_) return false;
+      if (component.enabled_ && !component.live_) enableComponent(component);
+      return true;
+    });
+    return object.activeInHierarchy_;
+  };
+  struct Pending {
+    GameObject* object;
+    const Transform* parent;  // whose child it was when it was put here
+  };
+  std::vector<Pending> pending{{&root, nullptr}};
+  while (!pending.empty()) {
+    const auto [object, parent] = pending.back();
+    pending.pop_back();
+    if (parent && (!parent->gameObject().activeInHierarchy_ || object->transform_->parent_ != parent)) continue;
+    if (!activateOne(*object)) continue;
+    const std::vector<Transform*>& children = object->transform_->children_;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      pending.push_back({&(*child)->gameObject(), object->transform_});
     }
-    return true;
-  });
-  forEachComponent(object, [&](Component& component) {
-    if (!object.activeInHierarchy_) return false;
-    if (component.enabled_ && !component.live_) enableComponent(component);
-    return true;
-  });
-  if (!object.activeInHierarchy_) return;
-  std::vector<Transform*> children = object.transform_->children_;
-  for (Transform* child : children) {
-    if (!object.activeInHierarchy_) return;
-    if (child->parent_ == object.transform_) activate(child->gameObject());
   }
 }
 
@@ -484,12 +519,11 @@ void Engine::activate(GameObject& object) {
 // lose their routines, from the deepest objects up.
 void Engine::deactivate(GameObject& object) {
   std::vector<GameObject*> tree;
-  auto collect = [&](GameObject& o, auto& self) -> void {
-    if (!o.activeInHierarchy_) return;
+  walkTree(object, [&](GameObject& o) {
+    if (!o.activeInHierarchy_) return false;
     tree.push_back(&o);
-    for (Transform* child : o.transform_->children_) self(child->gameObject(), self);
-  };
-  collect(object, collect);
+    return true;
+  });
   for (GameObject* o : tree) o->activeInHierarchy_ = false;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     forEachComponent(**it, [&](Component& component) {
@@ -604,17 +638,17 @@ void Engine::destroyQueued() {
 // Linear in the number of objects: hierarchy lists are cleaned once per parent, not per object.
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> doomed;
-  auto collect = [&](GameObject& o, auto& self) -> void {
-    if (o.doomed_) return;  // already taken with an ancestor or an earlier root
+  auto collect = [&](GameObject& o) {
+    if (o.doomed_) return false;  // already taken with an ancestor or an earlier root
     o.doomed_ = true;
     doomed.push_back(&o);
-    for (Transform* child : o.transform_->children_) self(child->gameObject(), self);
+    return true;
   };
   for (GameObject* root : roots) {
     if (root->doomed_) continue;
     if (root->activeInHierarchy_) deactivate(*root);
     const std::size_t first = doomed.size();
-    collect(*root, collect);
+    walkTree(*root, collect);
     for (std::size_t i = doomed.size(); i-- > first;) {  // children before parents
       forEachComponent(*doomed[i], [&](Component& component) {
         scheduler_.stopAllOwnedBy(component);
