@@ -85,10 +85,10 @@ public:
 };
 
 void declareBenchTypes() {
-  typeInfo<Ticker>();
-  typeInfo<Spinner>();
-  typeInfo<Holder>();
-  typeInfo<Link>();
+  registerType<Ticker>();
+  registerType<Spinner>();
+  registerType<Holder>();
+  registerType<Link>();
 }
 
 // A scene file written to a fresh temporary folder, removed with it.
@@ -353,11 +353,13 @@ void BM_LoadScene500(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     Engine engine;
-    if (!withParse) engine.sceneFiles().add(file.path());
+    Status added;
+    if (!withParse) added = engine.sceneFiles().add(file.path()).status();
     const auto start = Clock::now();
-    if (withParse) engine.sceneFiles().add(file.path());
+    if (withParse) added = engine.sceneFiles().add(file.path()).status();
     engine.loadScene("BenchLoad");
-    const std::string error = engine.applyPendingLoad();
+    const Status loaded = added ? engine.applyPendingLoad() : added;
+    const std::string error = loaded.error();
     const double elapsed = secondsSince(start);
     seconds += elapsed;
     state.SetIterationTime(elapsed);

@@ -30,8 +30,8 @@ void BM_DecodeIconPng(benchmark::State& state) {
   const std::vector<std::uint8_t> png = iconPng();
   for (auto _ : state) {
     DecodedImage image = decodePng(png);
-    if (!image.texture) std::abort();
-    benchmark::DoNotOptimize(image.texture->rgba.data());
+    if (!image) std::abort();
+    benchmark::DoNotOptimize((*image)->rgba.data());
   }
   state.counters["png_KiB"] = double(png.size()) / 1024.0;
 }

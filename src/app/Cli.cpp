@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::string_view usage =
     "usage:\n"
+    "  escapade play                                    the game in a window (also with no command)\n"
     "  escapade demo                                    play the typical road through one level headless\n"
     "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
+    "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
     "  escapade --help                                  this text\n"
     "\n"
     "options:\n"
@@ -28,12 +30,15 @@ constexpr std::string_view usage =
     "exit status: 0 all passed, 1 an expectation failed, 2 a scenario or scene file could\n"
     "not be read, parsed or loaded (the run stops there).\n";
 
-int runScenarios(const std::vector<std::string>& files, const std::optional<std::string>& data) {
+}  // namespace
+
+int runScenarioFiles(const std::vector<std::string>& files, const std::optional<std::string>& data,
+                     ScenarioDisplay display) {
   if (files.empty()) {
     std::cerr << "escapade run: name at least one scenario file\n" << usage;
     return 2;
   }
-  ScenarioRunner runner(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+  ScenarioRunner runner(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt, display);
   ScenarioTotals totals;
   for (const std::string& file : files) {
     if (!runner.run(file, totals)) break;
@@ -44,9 +49,7 @@ int runScenarios(const std::vector<std::string>& files, const std::optional<std:
   return totals.failed > 0 ? 1 : 0;
 }
 
-}  // namespace
-
-int runCli(int argc, char** argv) {
+int runCli(int argc, char** argv, const CliCommands& extra, const std::string& fallback) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> data;
   std::vector<std::string> rest;
@@ -65,13 +68,15 @@ int runCli(int argc, char** argv) {
     }
     rest.push_back(args[i]);
   }
+  if (rest.empty() && !fallback.empty()) rest.push_back(fallback);
   if (rest.empty()) {
     std::cout << usage;
     return 2;
   }
   const std::string command = rest.front();
   rest.erase(rest.begin());
-  if (command == "run") return runScenarios(rest, data);
+  if (command == "run") return runScenarioFiles(rest, data);
+  if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
     if (!rest.empty()) {
       std::cerr << "escapade demo takes no arguments\n";

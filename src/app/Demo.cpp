@@ -162,8 +162,8 @@ private:
 
 bool DemoPlayer::openMenu() {
   if (!engine_.loadScene("MainMenu")) return false;
-  if (std::string error = engine_.applyPendingLoad(); !error.empty()) {
-    out_ << "demo: " << error << "\n";
+  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
+    out_ << "demo: " << loaded.error() << "\n";
     return false;
   }
   frames(1);
@@ -421,12 +421,12 @@ bool DemoPlayer::run() {
 
 int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
-  std::string error;
-  std::unique_ptr<DemoWebsite> website = DemoWebsite::start(&error);
-  if (!website) {
-    out << "demo: " << error << "\n";
+  Result<std::unique_ptr<DemoWebsite>> started = DemoWebsite::start();
+  if (!started) {
+    out << "demo: " << started.error() << "\n";
     return 1;
   }
+  std::unique_ptr<DemoWebsite> website = std::move(*started);
   HostSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;

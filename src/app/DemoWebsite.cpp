@@ -39,17 +39,17 @@ bool writeIcon(const std::filesystem::path& path, const Texture& texture) {
 
 }  // namespace
 
-std::unique_ptr<DemoWebsite> DemoWebsite::start(std::string* error) {
+Result<std::unique_ptr<DemoWebsite>> DemoWebsite::start() {
   const std::filesystem::path folder = makeTemporaryFolder("escapade-demo-web-");
   std::error_code ignored;
   std::filesystem::create_directories(folder / "icons", ignored);
   if (!writeIcon(folder / "icons" / "rooftop-run.png", icon(32, 200, 60, 40)) ||
       !writeIcon(folder / "icons" / "night-school.png", icon(48, 40, 90, 200))) {
-    if (error) *error = "cannot write the demo's icons";
-    return nullptr;
+    return Error{"cannot write the demo's icons"};
   }
-  std::unique_ptr<LoopbackServer> server = LoopbackServer::serve(folder, error);
-  if (!server) return nullptr;
+  Result<std::unique_ptr<LoopbackServer>> served = LoopbackServer::serve(folder);
+  if (!served) return Error{served.error()};
+  std::unique_ptr<LoopbackServer> server = std::move(*served);
 
   const std::string base = server->baseUrl();
   const Json games = {{"Items",
@@ -61,8 +61,7 @@ std::unique_ptr<DemoWebsite> DemoWebsite::start(std::string* error) {
                          {"GameIconUrl", base + "/icons/night-school.png"}}}}};
   const Json config = {{"isPassedReview", true}, {"IsShowMoreGames", true}, {"JsonText", games.dump()}};
   if (!writeFile(folder / "config.json", config.dump(2))) {
-    if (error) *error = "cannot write the demo's configuration";
-    return nullptr;
+    return Error{"cannot write the demo's configuration"};
   }
   return std::unique_ptr<DemoWebsite>(new DemoWebsite(folder, std::move(server)));
 }

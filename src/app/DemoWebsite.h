@@ -13,8 +13,8 @@ namespace esc {
 // missing so that the road shows a failed download.
 class DemoWebsite {
 public:
-  // nullptr, with `error` set, when the folder or the server could not be made.
-  static std::unique_ptr<DemoWebsite> start(std::string* error);
+  // Fails when the folder or the server could not be made; never null otherwise.
+  static Result<std::unique_ptr<DemoWebsite>> start();
   ~DemoWebsite();
 
   std::string configUrl() const { return server_->baseUrl() + "/config.json"; }

@@ -49,14 +49,15 @@ GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
 
 GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log) {
   GameSettings settings;
-  const ParsedJson parsed = parseJsonSafely(text);
-  if (!parsed.ok() || !parsed.value.is_object()) {
-    const std::string at = parsed.line > 0 ? ":" + std::to_string(parsed.line) : std::string();
-    log.error(where + at + ": not a JSON object" + (parsed.ok() ? std::string() : ": " + parsed.error) +
+  std::size_t failedLine = 0;
+  const Result<Json> parsed = parseJsonSafely(text, {}, &failedLine);
+  if (!parsed || !parsed->is_object()) {
+    const std::string at = parsed ? std::string() : ":" + std::to_string(failedLine);
+    log.error(where + at + ": not a JSON object" + (parsed ? std::string() : ": " + parsed.error()) +
               "; running offline with no leaderboards");
     return settings;
   }
-  const Json& document = parsed.value;
+  const Json& document = *parsed;
   settings.remoteConfigUrl = stringMember(document, "remoteConfigUrl");
   if (auto boards = document.find("leaderboards"); boards != document.end() && boards->is_array()) {
     readLeaderboards(*boards, settings, log, where);

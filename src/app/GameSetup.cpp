@@ -12,15 +12,13 @@
 namespace esc {
 
 void registerAllTypes() {
-  static const bool registered = [] {
-    registerPlatformTypes();
-    registerLevelTypes();
-    registerGameTypes();
-    registerHudTypes();
-    registerServicesTypes();
-    return true;
-  }();
-  (void)registered;
+  // Each time: Statics::resetAll between scenario files forgets the names, and registering a
+  // known type again changes nothing.
+  registerPlatformTypes();
+  registerLevelTypes();
+  registerGameTypes();
+  registerHudTypes();
+  registerServicesTypes();
 }
 
 std::filesystem::path shippedScenesFolder() {
@@ -35,7 +33,7 @@ std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;
-    if (std::string error = engine.sceneFiles().add(entry.path()); !error.empty()) engine.log().error(error);
+    if (Result<SceneFile*> added = engine.sceneFiles().add(entry.path()); !added) engine.log().error(added.error());
   }
   applyGameSettings(*host, loadGameSettings(shippedSettingsFile(), engine.log()));
   return host;

@@ -7,7 +7,8 @@
 
 namespace esc {
 
-// Declares every component type of the game and the engine, once per process.
+// Makes every component type of the game and the engine known by name; again after
+// `Statics::resetAll`, which forgets them.
 void registerAllTypes();
 
 // The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the

@@ -13,14 +13,14 @@
 namespace esc {
 
 void registerGameTypes() {
-  typeInfo<MyLifeManager>();
-  typeInfo<MyCoinsManager>();
-  typeInfo<MyMainMenuManager>();
-  typeInfo<MySettingsManager>();
-  typeInfo<MyTimerManager>();
-  typeInfo<MyGameManager>();
-  typeInfo<MyPlayerHealthController>();
-  typeInfo<MyEnemyHealthUi>();
+  registerType<MyLifeManager>();
+  registerType<MyCoinsManager>();
+  registerType<MyMainMenuManager>();
+  registerType<MySettingsManager>();
+  registerType<MyTimerManager>();
+  registerType<MyGameManager>();
+  registerType<MyPlayerHealthController>();
+  registerType<MyEnemyHealthUi>();
 }
 
 }  // namespace esc

@@ -3,7 +3,7 @@
 #include "game/MyLifeManager.h"
 #include "game/MyCoinsManager.h"
 #include "game/MyTimerManager.h"
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/kit/DelayedEvents.h"

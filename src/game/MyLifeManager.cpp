@@ -1,7 +1,7 @@
 #include "game/MyLifeManager.h"
 
 #include "game/CountLabels.h"
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/ui/TextLabel.h"
 

@@ -1,6 +1,6 @@
 #include "game/MySettingsManager.h"
 
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/kit/PostEffect.h"

@@ -1,6 +1,8 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CrossHairManager.h"
+#include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
@@ -9,22 +11,26 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerHudTypes() {
-  typeInfo<AnimationController>();
-  typeInfo<HealthBarManager>();
-  typeInfo<MissionPanelManager>();
-  typeInfo<MissionTask>();
-  typeInfo<PickupNotificationManager>();
-  typeInfo<PickupNotificationText>();
-  typeInfo<PrimaryNotificationPanel>();
-  typeInfo<ScreenEffectPanelManager>();
-  typeInfo<SecondaryNotificationManager>();
-  typeInfo<TrelvoHudManager>();
+  registerType<AnimationController>();
+  registerType<CrossHairManager>();
+  registerType<CrosshairGraphics>();
+  registerType<HealthBarManager>();
+  registerType<MissionPanelManager>();
+  registerType<MissionTask>();
+  registerType<PickupNotificationManager>();
+  registerType<PickupNotificationText>();
+  registerType<PrimaryNotificationPanel>();
+  registerType<ScreenEffectPanelManager>();
+  registerType<SecondaryNotificationManager>();
+  registerType<SkillPanelManager>();
+  registerType<TrelvoHudManager>();
 }
 
 }  // namespace esc

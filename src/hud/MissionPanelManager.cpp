@@ -1,6 +1,6 @@
 #include "hud/MissionPanelManager.h"
 
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 #include "hud/AnimationController.h"
 #include "hud/MissionTask.h"
 #include "hud/TaskData.h"

@@ -1,5 +1,6 @@
 #include "hud/TrelvoHudManager.h"
 
+#include "hud/CrossHairManager.h"
 #include "hud/HealthBarManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/PanelForwarding.h"
@@ -7,6 +8,7 @@
 #include "hud/PrimaryNotificationPanel.h"
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
+#include "hud/SkillPanelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -31,10 +33,12 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   using H = TrelvoHudManager;
   d.readOnly("Instance", [](const H&) { return Ref<H>(instance()); })
       .field("missionPanelManager", &H::missionPanelManager)
+      .field("skillPanelManager", &H::skillPanelManager)
       .field("primaryNotificationPanel", &H::primaryNotificationPanel)
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
       .field("healthBarManager", &H::healthBarManager)
+      .field("crossHairManager", &H::crossHairManager)
       .field("screenEffectPanel", &H::screenEffectPanel)
       .field("fadeToColorPanel", &H::fadeToColorPanel)
       .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
@@ -59,6 +63,8 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareMissionOperations(d);
   declareNotificationOperations(d);
   declareHealthOperations(d);
+  declareSkillOperations(d);
+  declareCrosshairOperations(d);
 }
 
 void TrelvoHudManager::awake() {
@@ -74,14 +80,14 @@ void TrelvoHudManager::awake() {
   // In this order; panels below the HUD root go off before they ever run. The panels still
   // to be built take the places named in the comments.
   deactivatePanel(missionPanelManager);
-  // skillPanelManager
+  deactivatePanel(skillPanelManager);
   deactivatePanel(primaryNotificationPanel);
   deactivatePanel(secondaryNotificationManager);
   // inputIconManager
   // inputTooltipManager
   deactivatePanel(pickupNotificationManager);
   deactivatePanel(healthBarManager);
-  // crossHairManager
+  deactivatePanel(crossHairManager);
   deactivatePanel(screenEffectPanel);
   // Then the compass panel's active state becomes _defaultState_compassPanel. The waypoint
   // panel and the fade layer keep their editor state.

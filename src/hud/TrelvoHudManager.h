@@ -17,12 +17,16 @@ namespace esc {
 template <class T>
 class Declaration;
 class CanvasGroup;
+class CrossHairManager;
+class CrosshairGraphics;
 class HealthBarManager;
 class MissionPanelManager;
 class PickupNotificationManager;
 class PrimaryNotificationPanel;
 class ScreenEffectPanelManager;
 class SecondaryNotificationManager;
+class SkillPanelManager;
+struct SkillProgressProperties;
 struct HeathData;
 struct TaskData;
 enum class TaskProgressType;
@@ -39,6 +43,9 @@ inline constexpr float noDelay = 0;
 inline constexpr float pickupStaySeconds = 4;
 inline constexpr bool loop = false;
 inline constexpr float effectDisplaySeconds = 0.2f;
+inline constexpr bool showAfterCreating = false;
+inline constexpr int replayLastChange = -1;
+inline constexpr bool showAfterUpdating = true;
 }  // namespace hudDefault
 
 // The single entry point of the heads-up display: one operation per HUD action, each checking
@@ -127,16 +134,41 @@ public:
   void ShowDamageEffect(float startingDelay, float displayTime = hudDefault::effectDisplaySeconds);
   void HideDamageHealEffect();
 
+  // ---- skill progress (TrelvoHudSkills.cpp)
+  void CreateSkillBar(std::shared_ptr<SkillProgressProperties> newSkillData,
+                      bool ShowAfterCreating = hudDefault::showAfterCreating);
+  void AddValueSkillProgress(std::string title, int add);
+  void ShowSkillProgress(std::string title, int newVal = hudDefault::replayLastChange);
+  void UpdateSkillProgressData(std::shared_ptr<SkillProgressProperties> newData,
+                               bool ShowAfterUpdating = hudDefault::showAfterUpdating);
+  float GetSkillProgressValue(std::string title);
+  void RemoveSkillProgress(std::string Title);
+  void RemoveAllSkillProgress();
+
+  // ---- crosshair (TrelvoHudCrosshair.cpp)
+  void CreateCrossHair(int CrossHairTypeFromAvaliable);
+  void CreateCrossHair(Ref<CrosshairGraphics> crossHairTemplate);
+  void SetCrossHairColor(Color newColor);
+  void SetCrossHairHitColor(Color newColor);
+  void SetCrossHairColors(Color newColor, Color newHitColor);
+  void ShowCrossHair();
+  void ShootEffectCrossHair();
+  void HighlightEffectCrossHair();
+  void IdleEffectCrossHair();
+  void HitEfectCrossHair();
+
   void awake() override;
   void onDestroy() override;
 
   // Fields in the facade's declared order; the panels of the crosshair, skill, waypoint,
   // compass, tooltip and key-icon families join here when they are built.
   Ref<MissionPanelManager> missionPanelManager;
+  Ref<SkillPanelManager> skillPanelManager;
   Ref<PrimaryNotificationPanel> primaryNotificationPanel;
   Ref<SecondaryNotificationManager> secondaryNotificationManager;
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
+  Ref<CrossHairManager> crossHairManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
   bool _defaultState_compassPanel = false;
@@ -149,6 +181,8 @@ private:
   static void declareMissionOperations(Declaration<TrelvoHudManager>& d);
   static void declareNotificationOperations(Declaration<TrelvoHudManager>& d);
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
+  static void declareSkillOperations(Declaration<TrelvoHudManager>& d);
+  static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);

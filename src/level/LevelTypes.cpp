@@ -21,22 +21,22 @@
 namespace esc {
 
 void registerLevelTypes() {
-  typeInfo<Door>();
-  typeInfo<HomingProjectile>();
-  typeInfo<MyAddForce>();
-  typeInfo<MyBabyDayCareManager>();
-  typeInfo<MyBazookaManager>();
-  typeInfo<MyBigCircleManager>();
-  typeInfo<MyBulletManager>();
-  typeInfo<MyGunFireController>();
-  typeInfo<MyMrGrumboManager>();
-  typeInfo<MyPipesManager>();
-  typeInfo<MyPoliceChangeTransfor>();
-  typeInfo<MyRotateObject>();
-  typeInfo<MySetPlayerParent>();
-  typeInfo<MyTakePlankManager>();
-  typeInfo<MyTeacherSchoolManager>();
-  typeInfo<ProjectilesThrower>();
+  registerType<Door>();
+  registerType<HomingProjectile>();
+  registerType<MyAddForce>();
+  registerType<MyBabyDayCareManager>();
+  registerType<MyBazookaManager>();
+  registerType<MyBigCircleManager>();
+  registerType<MyBulletManager>();
+  registerType<MyGunFireController>();
+  registerType<MyMrGrumboManager>();
+  registerType<MyPipesManager>();
+  registerType<MyPoliceChangeTransfor>();
+  registerType<MyRotateObject>();
+  registerType<MySetPlayerParent>();
+  registerType<MyTakePlankManager>();
+  registerType<MyTeacherSchoolManager>();
+  registerType<ProjectilesThrower>();
 }
 
 }  // namespace esc

@@ -12,14 +12,14 @@
 namespace esc {
 
 void registerDeviceTypes() {
-  typeInfo<AudioSource>();
-  typeInfo<Animator>();
-  typeInfo<Camera>();
-  typeInfo<Rigidbody>();
-  typeInfo<Collider>();
-  typeInfo<BoxCollider>();
-  typeInfo<SphereCollider>();
-  typeInfo<CapsuleCollider>();
+  registerType<AudioSource>();
+  registerType<Animator>();
+  registerType<Camera>();
+  registerType<Rigidbody>();
+  registerType<Collider>();
+  registerType<BoxCollider>();
+  registerType<SphereCollider>();
+  registerType<CapsuleCollider>();
 }
 
 }  // namespace esc

@@ -6,11 +6,12 @@
 namespace esc {
 
 void registerPlatformTypes() {
-  typeInfo<Component>();
-  typeInfo<Transform>();
+  registerType<Component>();
+  registerType<Transform>();
   registerUiTypes();
   registerDeviceTypes();
   registerKitTypes();
+  registerGraphicsTypes();
 }
 
 }  // namespace esc

@@ -9,5 +9,6 @@ void registerPlatformTypes();
 void registerUiTypes();
 void registerDeviceTypes();
 void registerKitTypes();
+void registerGraphicsTypes();
 
 }  // namespace esc

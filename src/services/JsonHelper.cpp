@@ -5,17 +5,17 @@
 namespace esc {
 
 std::optional<Json> JsonHelper::itemsOf(std::string_view json, Log& log) {
-  ParsedJson parsed = parseJsonSafely(json);
-  if (!parsed.ok()) {
-    log.info("JsonHelper: the document cannot be read: " + parsed.error);
+  Result<Json> parsed = parseJsonSafely(json);
+  if (!parsed) {
+    log.info("JsonHelper: the document cannot be read: " + parsed.error());
     return std::nullopt;
   }
-  if (!parsed.value.is_object()) {
+  if (!parsed->is_object()) {
     log.info("JsonHelper: the document is not a JSON object");
     return std::nullopt;
   }
-  auto items = parsed.value.find("Items");
-  if (items == parsed.value.end()) {
+  auto items = parsed->find("Items");
+  if (items == parsed->end()) {
     log.info("JsonHelper: the document has no \"Items\"");
     return std::nullopt;
   }

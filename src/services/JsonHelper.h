@@ -65,8 +65,8 @@ std::vector<T> JsonHelper::FromJson(std::string_view json, Log& log) {
       if (member == element.end()) continue;
       // A failed read may have filled part of a nested value: only a whole success is kept.
       T trial = record;
-      if (std::string error = field.read(*member, trial, context); !error.empty()) {
-        log.info(where + "." + field.name + ": " + error + "; the default is kept");
+      if (Status status = field.read(*member, trial, context); !status) {
+        log.info(where + "." + field.name + ": " + status.error() + "; the default is kept");
         continue;
       }
       record = std::move(trial);

@@ -45,10 +45,9 @@ Routine MoreGamesList::LoadImage(std::string iconUrl, int index) {
 
 bool MoreGamesList::SaveIconTexture(const Texture& texture, int index) {
   const std::string name = cacheFileName(index);
-  std::string error;
-  const std::optional<std::vector<std::uint8_t>> png = encodePng(texture, &error);
+  const Result<std::vector<std::uint8_t>> png = encodePng(texture);
   if (!png) {
-    log().error(builderName() + ": could not encode the icon for \"" + name + "\": " + error);
+    log().error(builderName() + ": could not encode the icon for \"" + name + "\": " + png.error());
     return false;
   }
   if (!engine().service<DataFolder>().writeAllBytes(name, *png)) {
@@ -68,12 +67,12 @@ Sprite MoreGamesList::LoadSprite(int index) {
     return nullptr;
   }
   DecodedImage decoded = decodeImage(*bytes);
-  if (!decoded.texture) {
-    log().info(builderName() + ": the icon cache file \"" + name + "\" is not an image: " + decoded.error);
+  if (!decoded) {
+    log().info(builderName() + ": the icon cache file \"" + name + "\" is not an image: " + decoded.error());
     return nullptr;
   }
-  const SpriteRect whole{0, 0, decoded.texture->width, decoded.texture->height};
-  return makeSprite(std::move(decoded.texture), whole, SpritePivot{0.5f, 0.5f});
+  const SpriteRect whole{0, 0, (*decoded)->width, (*decoded)->height};
+  return makeSprite(std::move(*decoded), whole, SpritePivot{0.5f, 0.5f});
 }
 
 void MoreGamesList::initGameUI(int index) {

@@ -1,6 +1,6 @@
 #include "services/MyMoreGamesHolder.h"
 
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/RemoteConfigService.h"

@@ -12,13 +12,13 @@
 namespace esc {
 
 void registerServicesTypes() {
-  typeInfo<MyAdsSettings>();
-  typeInfo<MyIapManager>();
-  typeInfo<MyLeaderboard>();
-  typeInfo<MyMoreGamesHolder>();
-  typeInfo<MyMoreGamesManger>();
-  typeInfo<MoreGamesManager>();
-  typeInfo<GameEntry>();
+  registerType<MyAdsSettings>();
+  registerType<MyIapManager>();
+  registerType<MyLeaderboard>();
+  registerType<MyMoreGamesHolder>();
+  registerType<MyMoreGamesManger>();
+  registerType<MoreGamesManager>();
+  registerType<GameEntry>();
 }
 
 }  // namespace esc

@@ -12,14 +12,14 @@ std::vector<std::string> raws(const ScenarioLine& line) {
 }
 
 TEST(ScenarioLineTest, SplitsWordsStringsAndValues) {
-  std::vector<ScenarioLine> lines;
-  ASSERT_EQ(parseScenario("call HUD TrelvoHudManager.FadeInToColor [1, 0.5, 0, 1] 0.3  # fade\n"
-                          "\n"
-                          "# a comment line\n"
-                          "expect text \"Canvas/Lives Label\" \"say \\\"hi\\\" \\\\ # not a comment\"\n"
-                          "set A Task.data {\"text\": \"a b\", \"list\": [1, {\"x\": \"]\"}]}\n",
-                          lines),
-            "");
+  const Result<std::vector<ScenarioLine>> parsed =
+      parseScenario("call HUD TrelvoHudManager.FadeInToColor [1, 0.5, 0, 1] 0.3  # fade\n"
+                    "\n"
+                    "# a comment line\n"
+                    "expect text \"Canvas/Lives Label\" \"say \\\"hi\\\" \\\\ # not a comment\"\n"
+                    "set A Task.data {\"text\": \"a b\", \"list\": [1, {\"x\": \"]\"}]}\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const std::vector<ScenarioLine>& lines = *parsed;
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].number, 1);
   EXPECT_EQ(raws(lines[0]), (std::vector<std::string>{"call", "HUD", "TrelvoHudManager.FadeInToColor", "[1, 0.5, 0, 1]", "0.3"}));
@@ -31,10 +31,10 @@ TEST(ScenarioLineTest, SplitsWordsStringsAndValues) {
 }
 
 TEST(ScenarioLineTest, AValueMaySpanLinesAndKeepsLaterLineNumbersRight) {
-  std::vector<ScenarioLine> lines;
-  ASSERT_EQ(parseScenario("set A B.c [1,\n 2,\n 3]\nframes 1\n", lines), "");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].number, 4);
+  const Result<std::vector<ScenarioLine>> lines = parseScenario("set A B.c [1,\n 2,\n 3]\nframes 1\n");
+  ASSERT_TRUE(lines.ok()) << lines.error();
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[1].number, 4);
 }
 
 TEST(ScenarioLineTest, UnclosedStringsAndValuesAreRefusedWithTheirLine) {
@@ -44,8 +44,9 @@ TEST(ScenarioLineTest, UnclosedStringsAndValuesAreRefusedWithTheirLine) {
       {"set A B.c [1, 2\n", "line 1: a value is not closed"},
   };
   for (const auto& [text, error] : cases) {
-    std::vector<ScenarioLine> lines;
-    EXPECT_EQ(parseScenario(text, lines), error) << text;
+    const Result<std::vector<ScenarioLine>> lines = parseScenario(text);
+    EXPECT_FALSE(lines.ok()) << text;
+    EXPECT_EQ(lines.error(), error) << text;
   }
 }
 

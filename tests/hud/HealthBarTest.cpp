@@ -1,7 +1,8 @@
-#include "app/GameSetup.h"
 #include "hud/HealthBarManager.h"
 #include "hud/HeathData.h"
+#include "hud/HudTypes.h"
 #include "hud/TrelvoHudManager.h"
+#include "platform/PlatformTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
@@ -19,10 +20,11 @@ namespace {
 class HealthBarTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/health-hud.json"), "");
+    registerPlatformTypes();
+    registerHudTypes();
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/health-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("HealthHud"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(1.0 / 60);
     hud = engine.find("HUD")->getComponent<TrelvoHudManager>();
     bar = engine.find("HUD/Health")->getComponent<HealthBarManager>();

@@ -1,8 +1,9 @@
-#include "app/GameSetup.h"
+#include "hud/HudTypes.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
 #include "hud/TaskData.h"
 #include "hud/TrelvoHudManager.h"
+#include "platform/PlatformTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/host/Host.h"
 
@@ -22,10 +23,11 @@ protected:
   static constexpr double step = 0.05;
 
   void SetUp() override {
-    registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json"), "");
+    registerPlatformTypes();
+    registerHudTypes();
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/hud/mission-hud.json").error(), "");
     ASSERT_TRUE(engine.loadScene("MissionHud"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(step);
     hud = engine.find("HUD")->getComponent<TrelvoHudManager>();
     panel = engine.find("HUD/Missions")->getComponent<MissionPanelManager>();

@@ -1,5 +1,6 @@
-#include "app/GameSetup.h"
+#include "level/LevelTypes.h"
 #include "level/MyGunFireController.h"
+#include "platform/PlatformTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
 
@@ -14,10 +15,11 @@ namespace {
 class GunSoundTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerAllTypes();
-    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/level/gun-sound.json"), "");
+    registerPlatformTypes();
+    registerLevelTypes();
+    ASSERT_EQ(engine.sceneFiles().add(std::string(ESCAPADE_TEST_DATA) + "/scenarios/level/gun-sound.json").error(), "");
     ASSERT_TRUE(engine.loadScene("GunSound"));
-    ASSERT_EQ(engine.applyPendingLoad(), "");
+    ASSERT_EQ(engine.applyPendingLoad().error(), "");
     engine.runFrame(1.0 / 60);
     gun = engine.find("Gun")->getComponent<MyGunFireController>();
     mixer = engine.assets().mixer("Weapons");

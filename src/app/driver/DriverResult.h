@@ -40,7 +40,9 @@ public:
     return std::get<0>(state_);
   }
   std::remove_reference_t<T>& operator*() { return value(); }
+  const std::remove_reference_t<T>& operator*() const { return value(); }
   std::remove_reference_t<T>* operator->() { return &value(); }
+  const std::remove_reference_t<T>* operator->() const { return &value(); }
 
   const DriverError& error() const {
     assert(!ok());

@@ -43,14 +43,14 @@ DriverResult<Component&> SceneDriver::component(std::string_view path, std::stri
 
 DriverResult<std::optional<Json>> SceneDriver::call(const TypeInfo& type, Component* target, std::string_view opName,
                                                     const std::vector<Json>& args) const {
-  std::string error;
-  const OpInfo* op = type.chooseOp(opName, args, error);
-  if (!op) return misuse(error);
+  Result<const OpInfo*> chosen = type.chooseOp(opName, args);
+  if (!chosen) return misuse(chosen.error());
+  const OpInfo* op = *chosen;
   if (!target && !op->isStatic) return misuse(memberName(type.name, opName) + " is not static: name the object it is called on");
   EngineContext context(engine_);
   const OpResult result = op->invoke(target, args, context);
-  if (!result.ok) return misuse(memberName(type.name, opName) + ": " + result.error);
-  return result.hasValue ? std::optional<Json>(result.value) : std::nullopt;
+  if (!result) return misuse(memberName(type.name, opName) + ": " + result.error());
+  return *result;
 }
 
 DriverResult<std::optional<Json>> SceneDriver::call(std::string_view path, std::string_view typeName,
@@ -83,8 +83,8 @@ DriverResult<void> SceneDriver::write(Component& on, std::string_view typeName, 
                                       const Json& value) const {
   if (!field.set) return misuse(memberName(typeName, field.name) + " is read only");
   EngineContext context(engine_);
-  if (std::string error = field.set(on, value, context); !error.empty()) {
-    return misuse(memberName(typeName, field.name) + ": " + error);
+  if (Status status = field.set(on, value, context); !status) {
+    return misuse(memberName(typeName, field.name) + ": " + status.error());
   }
   return {};
 }

@@ -21,9 +21,9 @@ namespace {
 void registerScene(ScenarioStep& s) {
   s.tokens(2);
   const std::filesystem::path path = s.run.file().parent_path() / s.word(1);
-  SceneFile* registered = nullptr;
-  if (std::string error = s.engine().sceneFiles().add(path, &registered); !error.empty()) s.stop(error);
-  if (std::string error = checkScene(s.engine(), *registered); !error.empty()) s.stop(error);
+  Result<SceneFile*> registered = s.engine().sceneFiles().add(path);
+  if (!registered) s.stop(registered.error());
+  if (Status checked = checkScene(s.engine(), **registered); !checked) s.stop(checked.error());
 }
 
 void loadScene(ScenarioStep& s) {
@@ -31,7 +31,7 @@ void loadScene(ScenarioStep& s) {
   const std::string& name = s.word(1);
   if (!s.engine().sceneFiles().find(name)) s.stop("no scene \"" + name + "\" is registered");
   s.engine().loadScene(name);
-  if (std::string error = s.engine().applyPendingLoad(); !error.empty()) s.stop(error);
+  if (Status loaded = s.engine().applyPendingLoad(); !loaded) s.stop(loaded.error());
   s.run.runFrames(1);
 }
 

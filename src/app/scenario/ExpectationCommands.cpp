@@ -187,7 +187,7 @@ void expectOneShot(ScenarioStep& s) {
   const AudioSource& source = s.component<AudioSource>(2);
   EngineContext context(s.engine());
   AudioClip clip;
-  if (std::string error = Codec<AudioClip>::read(s.value(3), clip, context); !error.empty() || !clip) {
+  if (!Codec<AudioClip>::read(s.value(3), clip, context) || !clip) {
     s.stop("expected \"clip:Name\"");
   }
   const int expected = s.integer(4);

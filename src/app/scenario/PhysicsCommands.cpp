@@ -2,6 +2,7 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Format.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Codec.h"
 
@@ -20,7 +21,7 @@ void expectVector(ScenarioStep& s, const glm::vec3& found) {
 void setGravity(ScenarioStep& s) {
   s.tokens(3);
   if (s.word(1) != "gravity") s.stop("expected physics gravity [x, y, z]");
-  s.engine().physics().setGravity(s.vector(2));
+  PhysicsWorld::of(s.engine()).setGravity(s.vector(2));
 }
 
 void expectForce(ScenarioStep& s) {

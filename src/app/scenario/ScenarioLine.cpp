@@ -59,7 +59,8 @@ bool readValue(const std::string& text, std::size_t& i, Token& token) {
 
 }  // namespace
 
-std::string parseScenario(const std::string& text, std::vector<ScenarioLine>& lines) {
+Result<std::vector<ScenarioLine>> parseScenario(const std::string& text) {
+  std::vector<ScenarioLine> lines;
   std::size_t i = 0;
   int number = 1;
   while (i < text.size()) {
@@ -78,10 +79,10 @@ std::string parseScenario(const std::string& text, std::vector<ScenarioLine>& li
       Token token;
       const int startLine = number;
       if (text[i] == '"') {
-        if (!readString(text, i, token)) return "line " + std::to_string(startLine) + ": a string is not closed";
+        if (!readString(text, i, token)) return Error{"line " + std::to_string(startLine) + ": a string is not closed"};
       } else if (text[i] == '[' || text[i] == '{') {
         const std::size_t before = i;
-        if (!readValue(text, i, token)) return "line " + std::to_string(startLine) + ": a value is not closed";
+        if (!readValue(text, i, token)) return Error{"line " + std::to_string(startLine) + ": a value is not closed"};
         for (std::size_t k = before; k < i; ++k) number += text[k] == '\n';
       } else {
         const std::size_t start = i;
@@ -95,7 +96,7 @@ std::string parseScenario(const std::string& text, std::vector<ScenarioLine>& li
     if (i < text.size()) ++i;  // the newline
     ++number;
   }
-  return {};
+  return lines;
 }
 
 }  // namespace esc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/json/SafeJson.h"
 
 #include <string>
@@ -28,8 +29,7 @@ struct ScenarioLine {
 
 // Splits a scenario file into its command lines. Blanks separate tokens; `#` outside a string
 // or value starts a comment; strings are in double quotes with \" and \\ escapes; a token that
-// opens a bracket or brace runs to its matching close, blanks included. Returns an error text
-// naming the line, or empty.
-std::string parseScenario(const std::string& text, std::vector<ScenarioLine>& lines);
+// opens a bracket or brace runs to its matching close, blanks included. An error names the line.
+Result<std::vector<ScenarioLine>> parseScenario(const std::string& text);
 
 }  // namespace esc

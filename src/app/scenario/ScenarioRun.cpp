@@ -54,11 +54,9 @@ std::string ScenarioRun::withPlaceholders(const ScenarioLine& line, ScenarioLine
     replaced = line;
     return {};
   }
-  std::vector<ScenarioLine> parsed;
-  if (std::string error = parseScenario(source, parsed); !error.empty() || parsed.size() != 1) {
-    return "the line does not read with " + names + " replaced: " + error;
-  }
-  replaced = std::move(parsed[0]);
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(source);
+  if (!parsed || parsed->size() != 1) return "the line does not read with " + names + " replaced: " + parsed.error();
+  replaced = std::move((*parsed)[0]);
   replaced.number = line.number;
   replaced.source = line.source;
   return {};

@@ -6,6 +6,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/TextFile.h"
 #include "platform/json/JsonPrint.h"
+#include "platform/graphics/Presenter.h"
 
 #include <cassert>
 #include <map>
@@ -90,8 +91,9 @@ std::span<const ScenarioFamily> scenarioFamilies() {
   return families;
 }
 
-ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder)
-    : out_(out), dataFolder_(std::move(dataFolder)) {}
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder,
+                               ScenarioDisplay display)
+    : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
   const TextFile read = readTextFile(file, kMaxScenarioBytes);
@@ -99,19 +101,23 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     totals.error = file.string() + ": cannot read the scenario file: " + read.error;
     return false;
   }
-  std::vector<ScenarioLine> lines;
-  if (std::string error = parseScenario(read.text, lines); !error.empty()) {
-    totals.error = file.string() + ": " + error;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(read.text);
+  if (!parsed) {
+    totals.error = file.string() + ": " + parsed.error();
     return false;
   }
+  const std::vector<ScenarioLine>& lines = *parsed;
 
   // A fresh process state for every file.
   Statics::resetAll();
   HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  host->engine().screen() = display_.screen;
+  if (display_.presenter) addPresentation(host->engine(), *display_.presenter);
   bool completed = true;
   {
-    ScenarioRun run(out_, file, makeGameHost(settings), totals);
+    ScenarioRun run(out_, file, std::move(host), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {

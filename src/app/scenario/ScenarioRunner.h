@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scenario/ScenarioRun.h"
+#include "platform/core/Screen.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -8,11 +9,19 @@
 
 namespace esc {
 
+class Presenter;
+
+// What a scenario is shown on: nothing headless; a shot's presenter keeps the last frame.
+struct ScenarioDisplay {
+  Presenter* presenter = nullptr;
+  Screen screen;  // the screen's size when each file starts
+};
+
 // Runs scenario files headless: each from a fresh state of the whole process, line by line,
 // printing every failed expectation to `out`.
 class ScenarioRunner {
 public:
-  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder);
+  ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder, ScenarioDisplay display = {});
 
   // Adds this file's counts to `totals`; sets totals.error and returns false when it had to stop.
   bool run(const std::filesystem::path& file, ScenarioTotals& totals);
@@ -20,6 +29,7 @@ public:
 private:
   std::ostream& out_;
   std::optional<std::filesystem::path> dataFolder_;
+  ScenarioDisplay display_;
 };
 
 }  // namespace esc

@@ -30,9 +30,9 @@ const Token& ScenarioStep::token(std::size_t index) const {
 
 Json ScenarioStep::value(std::size_t index) const {
   const Token& t = token(index);
-  ParsedJson parsed = parseJsonSafely(t.raw, kScenarioValueLimits);
-  if (!parsed.ok()) stop("not a value: " + shortenedForMessage(t.raw) + " (" + parsed.error + ")");
-  return std::move(parsed.value);
+  Result<Json> parsed = parseJsonSafely(t.raw, kScenarioValueLimits);
+  if (!parsed) stop("not a value: " + shortenedForMessage(t.raw) + " (" + parsed.error() + ")");
+  return std::move(parsed).value();
 }
 
 float ScenarioStep::number(std::size_t index) const {

@@ -91,9 +91,9 @@ void driveHttp(ScenarioStep& s) {
   if (action == "serve") {
     s.tokens(3);
     if (s.run.http) s.stop("a loopback server already serves; http close it first");
-    std::string error;
-    s.run.http = LoopbackServer::serve(s.run.file().parent_path() / s.word(2), &error);
-    if (!s.run.http) s.stop(error);
+    Result<std::unique_ptr<LoopbackServer>> served = LoopbackServer::serve(s.run.file().parent_path() / s.word(2));
+    if (!served) s.stop(served.error());
+    s.run.http = std::move(*served);
     s.run.placeholders["${HTTP}"] = s.run.http->baseUrl();
   } else if (action == "close") {
     s.tokens(2);
@@ -187,11 +187,11 @@ void expectFile(ScenarioStep& s) {
     return;
   }
   const DecodedImage image = decodePng(*bytes);
-  if (!image.texture) {
-    s.expect(false, expected, "not a PNG image (" + image.error + ")");
+  if (!image) {
+    s.expect(false, expected, "not a PNG image (" + image.error() + ")");
     return;
   }
-  const std::string found = "a PNG image of " + describeSize(image.texture->width, image.texture->height);
+  const std::string found = "a PNG image of " + describeSize((*image)->width, (*image)->height);
   s.expect(found == expected, expected, found);
 }
 

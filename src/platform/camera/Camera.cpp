@@ -30,6 +30,11 @@ Camera* mainCameraIn(const GameObject& object) {
 
 void Camera::declare(Declaration<Camera>& d) {
   d.field("fieldOfView", &Camera::fieldOfView).field("nearClip", &Camera::nearClip).field("farClip", &Camera::farClip);
+  d.field("backgroundColor", &Camera::backgroundColor)
+      .field("skyGradient", &Camera::skyGradient)
+      .field("skyTopColor", &Camera::skyTopColor)
+      .field("ambientColor", &Camera::ambientColor)
+      .field("fogDensity", &Camera::fogDensity);
 }
 
 Camera* Camera::main(Engine& engine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 
 #include <glm/mat4x4.hpp>
@@ -44,6 +45,13 @@ public:
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
+  // What the renderer draws behind the scene: the background colour, or with the sky gradient a
+  // blend from it at the horizon up to the sky's top colour. Fog fades into the background colour.
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  bool skyGradient = false;
+  Color skyTopColor{0.1f, 0.2f, 0.45f, 1};
+  Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // light from everywhere, added to the sun's
+  float fogDensity = 0;  // per metre, exponential squared; 0 is clear air
 };
 
 }  // namespace esc

@@ -21,16 +21,16 @@ std::uint64_t limitOf(int value) { return static_cast<std::uint64_t>(std::max(va
 
 }  // namespace
 
-std::string imageSizeError(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
+Status checkImageSize(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
   const std::string image = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
-  if (width == 0 || height == 0) return image + " is empty";
+  if (width == 0 || height == 0) return Error{image + " is empty"};
   const std::uint64_t maxWidth = limitOf(limits.maxWidth);
   const std::uint64_t maxHeight = limitOf(limits.maxHeight);
   if (width > maxWidth || height > maxHeight) {
-    return image + " is over the " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) + " limit";
+    return Error{image + " is over the " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) + " limit"};
   }
   if (width * height > limits.maxPixels) {
-    return image + " is over the " + std::to_string(limits.maxPixels) + "-pixel limit";
+    return Error{image + " is over the " + std::to_string(limits.maxPixels) + "-pixel limit"};
   }
   return {};
 }
@@ -38,7 +38,7 @@ std::string imageSizeError(std::uint64_t width, std::uint64_t height, const Imag
 DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
   if (startsWith(bytes, kPngSignature)) return decodePng(bytes, limits);
   if (startsWith(bytes, kJpegSignature)) return decodeJpeg(bytes, limits);
-  return {nullptr, "not a PNG or JPEG image"};
+  return Error{"not a PNG or JPEG image"};
 }
 
 }  // namespace esc

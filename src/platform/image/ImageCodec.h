@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/image/Texture.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,17 +20,15 @@ struct ImageLimits {
   std::size_t maxPixels = 4096u * 4096u;
 };
 
-struct DecodedImage {
-  std::shared_ptr<Texture> texture;  // nullptr on failure
-  std::string error;                 // why, when it failed
-};
+// A decoded image is never null.
+using DecodedImage = Result<std::shared_ptr<Texture>>;
 
-// PNG or JPEG, told apart by their signatures; anything else fails with an error text.
+// PNG or JPEG, told apart by their signatures; anything else fails.
 DecodedImage decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 DecodedImage decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 
-// 8-bit RGBA PNG; nullopt (and `error` set when given) if the texture is malformed.
-std::optional<std::vector<std::uint8_t>> encodePng(const Texture& texture, std::string* error = nullptr);
+// 8-bit RGBA PNG; fails if the texture is malformed.
+Result<std::vector<std::uint8_t>> encodePng(const Texture& texture);
 
 }  // namespace esc

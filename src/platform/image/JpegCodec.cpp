@@ -108,10 +108,10 @@ bool readPixels(Decompressor& decompressor, std::uint8_t* rgba) {
 DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
   Decompressor decompressor;
   const jpeg_decompress_struct& info = decompressor.info;
-  auto failure = [&decompressor] { return DecodedImage{nullptr, "JPEG: " + std::string(decompressor.trap.message)}; };
+  auto failure = [&decompressor] { return Error{"JPEG: " + std::string(decompressor.trap.message)}; };
   if (!readHeader(decompressor, bytes)) return failure();
-  if (std::string error = imageSizeError(info.image_width, info.image_height, limits); !error.empty()) {
-    return {nullptr, "JPEG: " + error};
+  if (Status size = checkImageSize(info.image_width, info.image_height, limits); !size) {
+    return Error{"JPEG: " + size.error()};
   }
 
   auto texture = std::make_shared<Texture>();
@@ -119,7 +119,7 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& 
   texture->height = static_cast<int>(info.output_height);
   texture->rgba.resize(std::size_t(info.output_width) * info.output_height * 4);
   if (!readPixels(decompressor, texture->rgba.data())) return failure();
-  return {std::move(texture), {}};
+  return texture;
 }
 
 }  // namespace esc

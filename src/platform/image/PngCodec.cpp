@@ -20,8 +20,8 @@ using Context = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
 Context newContext(int flags) { return {spng_ctx_new(flags), &spng_ctx_free}; }
 
-DecodedImage failure(std::string why) { return {nullptr, "PNG: " + std::move(why)}; }
-DecodedImage failure(int status) { return failure(spng_strerror(status)); }
+Error failure(std::string why) { return Error{"PNG: " + std::move(why)}; }
+Error failure(int status) { return failure(spng_strerror(status)); }
 
 std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
@@ -30,9 +30,10 @@ std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 // spng refuses a header over its limits without handing it out. The IHDR is the first chunk of
 // every PNG, so its width and height sit right after the signature and the chunk's length and type.
-DecodedImage overSizeLimit(std::span<const std::uint8_t> bytes, const ImageLimits& limits, int status) {
+Error overSizeLimit(std::span<const std::uint8_t> bytes, const ImageLimits& limits, int status) {
   if (bytes.size() < 24) return failure(status);
-  return failure(imageSizeError(bigEndian32(bytes, 16), bigEndian32(bytes, 20), limits));
+  Status size = checkImageSize(bigEndian32(bytes, 16), bigEndian32(bytes, 20), limits);
+  return size ? failure(status) : failure(size.error());
 }
 
 }  // namespace
@@ -52,9 +53,7 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& l
     if (status == SPNG_EUSER_WIDTH || status == SPNG_EUSER_HEIGHT) return overSizeLimit(bytes, limits, status);
     return failure(status);
   }
-  if (std::string error = imageSizeError(header.width, header.height, limits); !error.empty()) {
-    return failure(std::move(error));
-  }
+  if (Status size = checkImageSize(header.width, header.height, limits); !size) return failure(size.error());
 
   std::size_t size = 0;
   if (int status = spng_decoded_image_size(png, SPNG_FMT_RGBA8, &size)) return failure(status);
@@ -67,26 +66,22 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& l
   }
   // Reading on to IEND checks the CRC of the last image chunk and refuses a file cut off after it.
   if (int status = spng_decode_chunks(png)) return failure(status);
-  return {std::move(texture), {}};
+  return texture;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Texture& texture, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<std::uint8_t>> {
-    if (error) *error = "PNG: " + std::move(why);
-    return std::nullopt;
-  };
+Result<std::vector<std::uint8_t>> encodePng(const Texture& texture) {
   if (texture.width <= 0 || texture.height <= 0) {
-    return fail("cannot encode an image of " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
+    return failure("cannot encode an image of " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
                 " pixels");
   }
   const std::size_t expected = std::size_t(texture.width) * std::size_t(texture.height) * 4;
   if (texture.rgba.size() != expected) {
-    return fail("texture has " + std::to_string(texture.rgba.size()) + " bytes of pixels, not " +
+    return failure("texture has " + std::to_string(texture.rgba.size()) + " bytes of pixels, not " +
                 std::to_string(expected));
   }
 
   Context ctx = newContext(SPNG_CTX_ENCODER);
-  if (!ctx) return fail("out of memory");
+  if (!ctx) return failure("out of memory");
   spng_ctx* png = ctx.get();
   spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr header{};
@@ -94,16 +89,16 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Texture& texture, std::
   header.height = static_cast<std::uint32_t>(texture.height);
   header.bit_depth = 8;
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  if (int status = spng_set_ihdr(png, &header)) return fail(spng_strerror(status));
+  if (int status = spng_set_ihdr(png, &header)) return failure(spng_strerror(status));
   if (int status = spng_encode_image(png, texture.rgba.data(), texture.rgba.size(), SPNG_FMT_PNG,
                                      SPNG_ENCODE_FINALIZE)) {
-    return fail(spng_strerror(status));
+    return failure(spng_strerror(status));
   }
 
   std::size_t length = 0;
   int status = 0;
   std::unique_ptr<void, decltype(&std::free)> buffer(spng_get_png_buffer(png, &length, &status), &std::free);
-  if (!buffer) return fail(spng_strerror(status));
+  if (!buffer) return failure(spng_strerror(status));
   const auto* begin = static_cast<const std::uint8_t*>(buffer.get());
   return std::vector<std::uint8_t>(begin, begin + length);
 }

@@ -55,7 +55,7 @@ private:
   std::size_t failedAt_ = std::string::npos;
 };
 
-ParsedJson failure(std::string error, std::size_t line = 0) { return {Json(nullptr), std::move(error), line}; }
+Error failure(std::string error) { return Error{std::move(error)}; }
 
 std::size_t lineAt(std::string_view text, std::size_t byte) {
   byte = std::min(byte, text.size());
@@ -84,7 +84,7 @@ std::size_t firstTooDeep(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits) {
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits, std::size_t* failedLine) {
   if (text.size() > limits.maxBytes) {
     return failure("document of " + std::to_string(text.size()) + " bytes is over the " +
                    std::to_string(limits.maxBytes) + "-byte limit");
@@ -92,11 +92,12 @@ ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits) {
   DepthCheck check(limits.maxDepth);
   if (!Json::sax_parse(text, &check)) {
     const std::size_t at = check.failedAt() == std::string::npos ? firstTooDeep(text, limits.maxDepth) : check.failedAt();
-    return failure(check.error(), lineAt(text, at));
+    if (failedLine) *failedLine = lineAt(text, at);
+    return failure(check.error());
   }
   Json value = Json::parse(text, nullptr, false);
   if (value.is_discarded()) return failure("not valid JSON");
-  return {std::move(value), {}};
+  return value;
 }
 
 }  // namespace esc

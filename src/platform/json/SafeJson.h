@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 
 #include <cstddef>
@@ -15,14 +16,8 @@ struct JsonLimits {
   int maxDepth = 64;
 };
 
-struct ParsedJson {
-  Json value;         // null on failure
-  std::string error;  // empty on success
-  std::size_t line = 0;  // on failure, the line (from 1) where the document went wrong, when known
-  bool ok() const { return error.empty(); }
-};
-
-// Never throws; a number past the double range (1e400) is an error like any other.
-ParsedJson parseJsonSafely(std::string_view text, const JsonLimits& limits = {});
+// Never throws; a number past the double range (1e400) is an error like any other. On failure
+// `failedLine` (when given) gets the line, from 1, where the document went wrong.
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {}, std::size_t* failedLine = nullptr);
 
 }  // namespace esc

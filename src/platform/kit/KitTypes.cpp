@@ -11,12 +11,12 @@
 namespace esc {
 
 void registerKitTypes() {
-  typeInfo<FirstPersonCamera>();
-  typeInfo<Teleporter>();
-  typeInfo<DelayedEvents>();
-  typeInfo<PlayerController>();
-  typeInfo<MeleeAI>();
-  typeInfo<PostEffect>();
+  registerType<FirstPersonCamera>();
+  registerType<Teleporter>();
+  registerType<DelayedEvents>();
+  registerType<PlayerController>();
+  registerType<MeleeAI>();
+  registerType<PostEffect>();
 }
 
 }  // namespace esc

@@ -8,8 +8,8 @@ namespace esc {
 
 void Collider::declare(Declaration<Collider>& d) { declareColliderFields(d); }
 
-void Collider::onEnable() { engine().physics().add(*this); }
+void Collider::onEnable() { PhysicsWorld::of(engine()).add(*this); }
 
-void Collider::onDisable() { engine().physics().remove(*this); }
+void Collider::onDisable() { PhysicsWorld::of(engine()).remove(*this); }
 
 }  // namespace esc

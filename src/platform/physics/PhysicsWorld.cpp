@@ -4,6 +4,7 @@
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerPairs.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -13,6 +14,13 @@
 #include <unordered_map>
 
 namespace esc {
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+  if (PhysicsWorld* world = engine.services().find<PhysicsWorld>()) return *world;
+  PhysicsWorld& world = engine.services().keep(std::make_unique<PhysicsWorld>());
+  engine.addPhaseHandler(FramePhase::FixedStep, [&world] { world.step(Time::fixedDeltaTime); });
+  return world;
+}
 
 namespace {
 

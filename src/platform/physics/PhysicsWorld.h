@@ -10,9 +10,10 @@
 namespace esc {
 
 class Collider;
+class Engine;
 class Rigidbody;
 
-// The rigid-body world the engine steps once per fixed step. Rigidbodies and colliders join it
+// The rigid-body world of an engine, stepped once per fixed step. Rigidbodies and colliders join it
 // while they are enabled and active. Before each step it takes every placement, shape and
 // velocity from the scene; after it, dynamic bodies write their placement and velocities back,
 // then the trigger hooks run.
@@ -24,6 +25,10 @@ class Rigidbody;
 // trigger tells its exit at once.
 class PhysicsWorld {
 public:
+  // The engine's world, made when first asked for; from then on it steps after each
+  // fixedUpdate pass, in the frame's FixedStep phase.
+  static PhysicsWorld& of(Engine& engine);
+
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;

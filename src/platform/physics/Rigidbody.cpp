@@ -34,7 +34,7 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: pendingTorque_ += torque; break;
     case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
-    case ForceMode::Impulse: angularVelocity += engine().physics().inverseInertia(*this) * torque; break;
+    case ForceMode::Impulse: angularVelocity += PhysicsWorld::of(engine()).inverseInertia(*this) * torque; break;
     case ForceMode::VelocityChange: angularVelocity += torque; break;
   }
 }
@@ -43,8 +43,8 @@ glm::vec3 Rigidbody::damped(const glm::vec3& velocity, float drag, float dt) {
   return velocity * std::max(0.0f, 1.0f - dt * drag);
 }
 
-void Rigidbody::onEnable() { engine().physics().add(*this); }
+void Rigidbody::onEnable() { PhysicsWorld::of(engine()).add(*this); }
 
-void Rigidbody::onDisable() { engine().physics().remove(*this); }
+void Rigidbody::onDisable() { PhysicsWorld::of(engine()).remove(*this); }
 
 }  // namespace esc

@@ -45,15 +45,15 @@ Sprite lookupAsset(Assets& assets, std::string_view name, const Sprite*) { retur
 AudioClip lookupAsset(Assets& assets, std::string_view name, const AudioClip*) { return assets.clip(name); }
 FontRef lookupAsset(Assets& assets, std::string_view name, const FontRef*) { return assets.font(name); }
 
-std::string Codec<AudioMixerGroup>::read(const Json& j, AudioMixerGroup& out, ResolveContext& context) {
+Status Codec<AudioMixerGroup>::read(const Json& j, AudioMixerGroup& out, ResolveContext& context) {
   if (j.is_null()) {
     out = nullptr;
     return {};
   }
-  if (match(j) == noMatch) return "expected \"mixer:Name/Group\" or null";
+  if (match(j) == noMatch) return Error{"expected \"mixer:Name/Group\" or null"};
   const std::string text = j.get<std::string>();
   out = context.assets().group(std::string_view(text).substr(6));
-  if (!out) return "no mixer group \"" + text.substr(6) + "\" is declared";
+  if (!out) return Error{"no mixer group \"" + text.substr(6) + "\" is declared"};
   return {};
 }
 

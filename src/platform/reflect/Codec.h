@@ -4,6 +4,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonPrint.h"
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/ResolveContext.h"
 #include "platform/reflect/TypeInfo.h"
@@ -16,6 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,7 +29,7 @@ namespace esc {
 // and results), compared with an expected value, and carried into a copy of a hierarchy.
 // Every field and parameter type has one; each provides
 //   static int match(const Json&)                                 ArgMatch as int, or noMatch
-//   static std::string read(const Json&, T&, ResolveContext&)     error text, empty on success
+//   static Status read(const Json&, T&, ResolveContext&)          why the value does not fit
 //   static Json write(const T&)
 // and optionally equals, remap (references into a copy) and duplicate (deep copies).
 template <class T, class = void>
@@ -71,7 +73,7 @@ bool codecEquals(const T& value, const Json& expected, ResolveContext& context) 
     return Codec<T>::equals(value, expected, context);
   } else {
     T other{};
-    if (!Codec<T>::read(expected, other, context).empty()) return false;
+    if (!Codec<T>::read(expected, other, context)) return false;
     return valueEquals(value, other);
   }
 }
@@ -117,8 +119,8 @@ inline bool readFloats(const Json& j, float* out, std::size_t count) {
 template <>
 struct Codec<bool> {
   static int match(const Json& j) { return j.is_boolean() ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, bool& out, ResolveContext&) {
-    if (!j.is_boolean()) return "expected true or false";
+  static Status read(const Json& j, bool& out, ResolveContext&) {
+    if (!j.is_boolean()) return Error{"expected true or false"};
     out = j.get<bool>();
     return {};
   }
@@ -132,10 +134,10 @@ struct Codec<int> {
     if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) return int(ArgMatch::Converts);
     return noMatch;
   }
-  static std::string read(const Json& j, int& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a whole number";
+  static Status read(const Json& j, int& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a whole number"};
     const double v = j.get<double>();
-    if (v < -2147483648.0 || v > 2147483647.0) return "number out of the 32-bit range";
+    if (v < -2147483648.0 || v > 2147483647.0) return Error{"number out of the 32-bit range"};
     out = static_cast<int>(v);
     return {};
   }
@@ -148,10 +150,10 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     if (j.is_number_float()) return int(ArgMatch::Exact);
     return j.is_number() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, F& out, ResolveContext&) {
-    if (!j.is_number()) return "expected a number";
+  static Status read(const Json& j, F& out, ResolveContext&) {
+    if (!j.is_number()) return Error{"expected a number"};
     const double v = j.get<double>();
-    if (!fitsIn<F>(v)) return outOfRangeText<F>();
+    if (!fitsIn<F>(v)) return Error{outOfRangeText<F>()};
     out = static_cast<F>(v);
     return {};
   }
@@ -169,8 +171,8 @@ struct Codec<std::string> {
     if (!j.is_string()) return noMatch;
     return isReferenceText(j) ? int(ArgMatch::Converts) : int(ArgMatch::Exact);
   }
-  static std::string read(const Json& j, std::string& out, ResolveContext&) {
-    if (!j.is_string()) return "expected a string";
+  static Status read(const Json& j, std::string& out, ResolveContext&) {
+    if (!j.is_string()) return Error{"expected a string"};
     out = j.get<std::string>();
     return {};
   }
@@ -192,10 +194,10 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
   static int match(const Json& j) {
     return isNumberArray(j, size, size) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, V& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected an array of " + std::to_string(size) + " numbers";
+  static Status read(const Json& j, V& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected an array of " + std::to_string(size) + " numbers"};
     float values[size];
-    if (!readFloats(j, values, size)) return outOfRangeText<float>();
+    if (!readFloats(j, values, size)) return Error{outOfRangeText<float>()};
     for (std::size_t i = 0; i < size; ++i) out[static_cast<int>(i)] = values[i];
     return {};
   }
@@ -209,10 +211,10 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
 template <>
 struct Codec<glm::quat> {
   static int match(const Json& j) { return isNumberArray(j, 4, 4) ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, glm::quat& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a quaternion [x, y, z, w]";
+  static Status read(const Json& j, glm::quat& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a quaternion [x, y, z, w]"};
     float q[4];
-    if (!readFloats(j, q, 4)) return outOfRangeText<float>();
+    if (!readFloats(j, q, 4)) return Error{outOfRangeText<float>()};
     out = glm::quat(q[3], q[0], q[1], q[2]);
     return {};
   }
@@ -222,10 +224,10 @@ struct Codec<glm::quat> {
 template <>
 struct Codec<Color> {
   static int match(const Json& j) { return isNumberArray(j, 3, 4) ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, Color& out, ResolveContext&) {
-    if (match(j) == noMatch) return "expected a colour [r, g, b, a]";
+  static Status read(const Json& j, Color& out, ResolveContext&) {
+    if (match(j) == noMatch) return Error{"expected a colour [r, g, b, a]"};
     float c[4] = {0, 0, 0, 1};
-    if (!readFloats(j, c, j.size())) return outOfRangeText<float>();
+    if (!readFloats(j, c, j.size())) return Error{outOfRangeText<float>()};
     out = {c[0], c[1], c[2], c[3]};
     return {};
   }
@@ -246,7 +248,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (indexOf(j) >= 0) return int(ArgMatch::Exact);
     return j.is_number_integer() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, E& out, ResolveContext& context) {
+  static Status read(const Json& j, E& out, ResolveContext& context) {
     if (int i = indexOf(j); i >= 0) {
       out = static_cast<E>(i);
       return {};
@@ -254,13 +256,13 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (j.is_number_integer()) {
       // Numbers past the listed names are kept, as the game's own code may, but never cut short.
       int number = 0;
-      if (!Codec<int>::read(j, number, context).empty()) return "number out of the 32-bit range";
+      if (!Codec<int>::read(j, number, context)) return Error{"number out of the 32-bit range"};
       out = static_cast<E>(number);
       return {};
     }
     std::string known;
     for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    return "expected one of " + known;
+    return Error{"expected one of " + known};
   }
   static Json write(const E& v) {
     const auto i = static_cast<std::size_t>(v);
@@ -295,7 +297,7 @@ struct Codec<Ref<T>> {
   static int match(const Json& j) {
     return (j.is_null() || isReferenceText(j) || j.contains("$object")) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, Ref<T>& out, ResolveContext& context) {
+  static Status read(const Json& j, Ref<T>& out, ResolveContext& context) {
     if (j.is_null()) {
       out.reset();
       return {};
@@ -304,19 +306,19 @@ struct Codec<Ref<T>> {
     if (j.is_object() && j.contains("$object")) {
       // Only a reference resolved earlier decodes; one written so in a file never does.
       Object* decoded = decodeObject(j);
-      if (!decoded && !isEncodedObject(j)) return "a reference is written as a string (\"@Path\"), not an object";
+      if (!decoded && !isEncodedObject(j)) return Error{"a reference is written as a string (\"@Path\"), not an object"};
       object = objectOf(decoded);
-      if (!object) return "the referenced object no longer exists";
+      if (!object) return Error{"the referenced object no longer exists"};
     } else if (isReferenceText(j)) {
       const std::string text = j.get<std::string>();
       object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
                               : context.findTemplate(std::string_view(text).substr(9));
-      if (!object) return "unresolved reference " + quotedForMessage(text);
+      if (!object) return Error{"unresolved reference " + quotedForMessage(text)};
     } else {
-      return "expected a reference (\"@Path\", \"template:Name\" or null)";
+      return Error{"expected a reference (\"@Path\", \"template:Name\" or null)"};
     }
     T* picked = pickFrom<T>(object);
-    if (!picked) return "\"" + object->path() + "\" has no " + std::string(T::typeName);
+    if (!picked) return Error{"\"" + object->path() + "\" has no " + std::string(T::typeName)};
     out = Ref<T>(picked);
     return {};
   }
@@ -328,7 +330,7 @@ struct Codec<Ref<T>> {
   }
   static bool equals(const Ref<T>& v, const Json& expected, ResolveContext& context) {
     Ref<T> other;
-    if (!read(expected, other, context).empty()) return false;
+    if (!read(expected, other, context)) return false;
     return v.get() == other.get();
   }
   static void remap(Ref<T>& v, const CloneMap& map) {
@@ -339,11 +341,11 @@ struct Codec<Ref<T>> {
 template <class T>
 struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static int match(const Json& j) { return Codec<Ref<T>>::match(j); }
-  static std::string read(const Json& j, T*& out, ResolveContext& context) {
+  static Status read(const Json& j, T*& out, ResolveContext& context) {
     Ref<T> ref;
-    std::string error = Codec<Ref<T>>::read(j, ref, context);
+    Status status = Codec<Ref<T>>::read(j, ref, context);
     out = ref.get();
-    return error;
+    return status;
   }
   static Json write(T* const& v) { return Codec<Ref<T>>::write(Ref<T>(v)); }
   static void remap(T*& v, const CloneMap& map) {
@@ -368,12 +370,12 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
     if (hasPrefix(j)) return int(ArgMatch::Exact);
     return j.is_null() ? int(ArgMatch::Converts) : noMatch;
   }
-  static std::string read(const Json& j, H& out, ResolveContext& context) {
+  static Status read(const Json& j, H& out, ResolveContext& context) {
     if (j.is_null()) {
       out = nullptr;
       return {};
     }
-    if (!hasPrefix(j)) return "expected \"" + std::string(prefix()) + "Name\" or null";
+    if (!hasPrefix(j)) return Error{"expected \"" + std::string(prefix()) + "Name\" or null"};
     out = lookupAsset(context.assets(), std::string_view(j.get_ref<const std::string&>()).substr(prefix().size()),
                       static_cast<const H*>(nullptr));
     return {};
@@ -381,7 +383,7 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
   static Json write(const H& v) { return v ? Json(std::string(prefix()) + v->name) : Json(nullptr); }
   static bool equals(const H& v, const Json& expected, ResolveContext& context) {
     H other;
-    if (!read(expected, other, context).empty()) return false;
+    if (!read(expected, other, context)) return false;
     return v == other;
   }
 };
@@ -391,11 +393,11 @@ struct Codec<AudioMixerGroup> {
   static int match(const Json& j) {
     return (j.is_null() || (j.is_string() && j.get<std::string>().starts_with("mixer:"))) ? int(ArgMatch::Exact) : noMatch;
   }
-  static std::string read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
+  static Status read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
   static Json write(const AudioMixerGroup& v);
   static bool equals(const AudioMixerGroup& v, const Json& expected, ResolveContext& context) {
     AudioMixerGroup other;
-    return read(expected, other, context).empty() && v == other;
+    return read(expected, other, context) && v == other;
   }
 };
 
@@ -410,12 +412,12 @@ struct Codec<std::vector<E>> {
     }
     return int(ArgMatch::Exact);
   }
-  static std::string read(const Json& j, std::vector<E>& out, ResolveContext& context) {
-    if (!j.is_array()) return "expected an array";
+  static Status read(const Json& j, std::vector<E>& out, ResolveContext& context) {
+    if (!j.is_array()) return Error{"expected an array"};
     std::vector<E> values(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      if (std::string error = Codec<E>::read(j[i], values[i], context); !error.empty()) {
-        return "[" + std::to_string(i) + "]: " + error;
+      if (Status status = Codec<E>::read(j[i], values[i], context); !status) {
+        return Error{"[" + std::to_string(i) + "]: " + status.error()};
       }
     }
     out = std::move(values);
@@ -440,6 +442,52 @@ struct Codec<std::vector<E>> {
     std::vector<E> out;
     out.reserve(v.size());
     for (const E& e : v) out.push_back(codecDuplicate(e));
+    return out;
+  }
+};
+
+// ---- tables by text key, written as a JSON object
+
+template <class V>
+struct Codec<std::map<std::string, V>> {
+  static int match(const Json& j) {
+    if (!j.is_object()) return noMatch;
+    for (const auto& [key, value] : j.items()) {
+      if (Codec<V>::match(value) == noMatch) return noMatch;
+    }
+    return int(ArgMatch::Exact);
+  }
+  static Status read(const Json& j, std::map<std::string, V>& out, ResolveContext& context) {
+    if (!j.is_object()) return Error{"expected an object"};
+    std::map<std::string, V> values;
+    for (const auto& [key, value] : j.items()) {
+      if (Status status = Codec<V>::read(value, values[key], context); !status) {
+        return Error{"\"" + key + "\": " + status.error()};
+      }
+    }
+    out = std::move(values);
+    return {};
+  }
+  static Json write(const std::map<std::string, V>& v) {
+    Json out = Json::object();
+    for (const auto& [key, value] : v) out[key] = Codec<V>::write(value);
+    return out;
+  }
+  // The same keys, each value compared as its own type compares.
+  static bool equals(const std::map<std::string, V>& v, const Json& expected, ResolveContext& context) {
+    if (!expected.is_object() || expected.size() != v.size()) return false;
+    for (const auto& [key, value] : v) {
+      auto other = expected.find(key);
+      if (other == expected.end() || !codecEquals(value, *other, context)) return false;
+    }
+    return true;
+  }
+  static void remap(std::map<std::string, V>& v, const CloneMap& map) {
+    for (auto& entry : v) codecRemap(entry.second, map);
+  }
+  static std::map<std::string, V> duplicate(const std::map<std::string, V>& v) {
+    std::map<std::string, V> out;
+    for (const auto& [key, value] : v) out.emplace(key, codecDuplicate(value));
     return out;
   }
 };

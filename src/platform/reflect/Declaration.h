@@ -49,19 +49,16 @@ OpResult callWith(Fn fn, Self* self, std::span<const Json> args, ResolveContext&
   using Traits = FunctionTraits<Fn>;
   using Args = typename Traits::Args;
   Args values{};
-  std::string error;
+  Status converted;
   auto convert = [&](auto index, auto& value) {
-    if (!error.empty()) return;
-    error = Codec<std::decay_t<decltype(value)>>::read(args[index], value, context);
-    if (!error.empty()) error = "argument " + std::to_string(index + 1) + ": " + error;
+    if (!converted) return;
+    if (Status status = Codec<std::decay_t<decltype(value)>>::read(args[index], value, context); !status) {
+      converted = Error{"argument " + std::to_string(index + 1) + ": " + status.error()};
+    }
   };
   (convert(I, std::get<I>(values)), ...);
   (void)convert;
-  OpResult result;
-  if (!error.empty()) {
-    result.error = error;
-    return result;
-  }
+  if (!converted) return Error{converted.error()};
   auto invoke = [&] {
     if constexpr (std::is_member_function_pointer_v<Fn>) {
       return std::invoke(fn, *self, std::get<I>(values)...);
@@ -72,12 +69,10 @@ OpResult callWith(Fn fn, Self* self, std::span<const Json> args, ResolveContext&
   using R = typename Traits::Result;
   if constexpr (std::is_void_v<R>) {
     invoke();
+    return std::optional<Json>();
   } else {
-    result.value = Codec<std::decay_t<R>>::write(invoke());
-    result.hasValue = true;
+    return std::optional<Json>(Codec<std::decay_t<R>>::write(invoke()));
   }
-  result.ok = true;
-  return result;
 }
 
 }  // namespace detail
@@ -166,9 +161,9 @@ private:
     f.get = [getter](const Component& c) { return Codec<M>::write(std::invoke(getter, static_cast<const T&>(c))); };
     f.set = [setter](Component& c, const Json& j, ResolveContext& context) {
       M value{};
-      std::string error = Codec<M>::read(j, value, context);
-      if (error.empty()) std::invoke(setter, static_cast<T&>(c), value);
-      return error;
+      Status status = Codec<M>::read(j, value, context);
+      if (status) std::invoke(setter, static_cast<T&>(c), value);
+      return status;
     };
     f.equals = [getter](const Component& c, const Json& j, ResolveContext& context) {
       return codecEquals(M(std::invoke(getter, static_cast<const T&>(c))), j, context);
@@ -239,13 +234,14 @@ constexpr bool overrides(Hook) {
 
 }  // namespace detail
 
-// The TypeInfo of T, declared from T::declare the first time it is asked for. Never inlined,
-// so that the registration of a type emits the one definition that code which only sees the
-// declaration (in TypeInfo.h) links against.
+// The TypeInfo of T, declared from T::declare the first time it is asked for; this alone makes
+// no name known (registerType does). Never inlined, so that the registration of a type emits
+// the one definition that code which only sees the declaration (in TypeInfo.h) links against.
 template <class T>
 [[gnu::noinline, gnu::used]] const TypeInfo& typeInfo() {
-  static const TypeInfo& info = [] () -> const TypeInfo& {
-    TypeInfo& type = TypeRegistry::global().add(std::string(T::typeName));
+  static const TypeInfo info = [] {
+    TypeInfo type;
+    type.name = std::string(T::typeName);
     Declaration<T> d(type);
     if constexpr (std::is_base_of_v<Component, T>) {
       type.isComponent = true;
@@ -270,6 +266,12 @@ template <class T>
     return type;
   }();
   return info;
+}
+
+// For a library's register...Types(): makes T known by its name to scene files and scenarios.
+template <class T>
+void registerType() {
+  TypeRegistry::global().add(typeInfo<T>());
 }
 
 }  // namespace esc

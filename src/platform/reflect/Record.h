@@ -18,7 +18,7 @@ class Record {
 public:
   struct Field {
     std::string name;
-    std::function<std::string(const Json&, R&, ResolveContext&)> read;
+    std::function<Status(const Json&, R&, ResolveContext&)> read;
     std::function<Json(const R&)> write;
     std::function<bool(const R&, const Json&, ResolveContext&)> equals;
     std::function<void(R&, const CloneMap&)> remap;
@@ -57,18 +57,18 @@ concept DeclaredRecord = requires(Record<R>& r) { R::declare(r); };
 template <DeclaredRecord R>
 struct Codec<R> {
   static int match(const Json& j) { return j.is_object() ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, R& out, ResolveContext& context) {
-    if (!j.is_object()) return "expected an object";
+  static Status read(const Json& j, R& out, ResolveContext& context) {
+    if (!j.is_object()) return Error{"expected an object"};
     const auto& fields = Record<R>::get().fields();
     for (const auto& item : j.items()) {
       const std::string& key = item.key();
       auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
-      if (field == fields.end()) return "unknown field " + quotedForMessage(key);
+      if (field == fields.end()) return Error{"unknown field " + quotedForMessage(key)};
     }
     for (const auto& field : fields) {
       auto value = j.find(field.name);
       if (value == j.end()) continue;
-      if (std::string error = field.read(*value, out, context); !error.empty()) return field.name + ": " + error;
+      if (Status status = field.read(*value, out, context); !status) return Error{field.name + ": " + status.error()};
     }
     return {};
   }
@@ -98,13 +98,13 @@ struct Codec<R> {
 template <DeclaredRecord R>
 struct Codec<std::shared_ptr<R>> {
   static int match(const Json& j) { return (j.is_object() || j.is_null()) ? int(ArgMatch::Exact) : noMatch; }
-  static std::string read(const Json& j, std::shared_ptr<R>& out, ResolveContext& context) {
+  static Status read(const Json& j, std::shared_ptr<R>& out, ResolveContext& context) {
     if (j.is_null()) {
       out = nullptr;
       return {};
     }
     auto record = std::make_shared<R>();
-    if (std::string error = Codec<R>::read(j, *record, context); !error.empty()) return error;
+    if (Status status = Codec<R>::read(j, *record, context); !status) return status;
     out = std::move(record);
     return {};
   }

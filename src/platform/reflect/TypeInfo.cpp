@@ -1,6 +1,9 @@
 #include "platform/reflect/TypeInfo.h"
 
+#include "platform/core/Statics.h"
+
 #include <algorithm>
+#include <cassert>
 
 namespace esc {
 
@@ -15,7 +18,7 @@ bool TypeInfo::hasOp(std::string_view opName) const {
   return std::any_of(ops.begin(), ops.end(), [&](const OpInfo& op) { return op.name == opName; });
 }
 
-const OpInfo* TypeInfo::chooseOp(std::string_view opName, std::span<const Json> args, std::string& error) const {
+Result<const OpInfo*> TypeInfo::chooseOp(std::string_view opName, std::span<const Json> args) const {
   const OpInfo* best = nullptr;
   int bestScore = -1;
   bool named = false;
@@ -33,28 +36,33 @@ const OpInfo* TypeInfo::chooseOp(std::string_view opName, std::span<const Json> 
     }
   }
   if (!best) {
-    error = named ? name + "." + std::string(opName) + " takes no such arguments"
-                  : name + " has no operation \"" + std::string(opName) + "\"";
+    return Error{named ? name + "." + std::string(opName) + " takes no such arguments"
+                       : name + " has no operation \"" + std::string(opName) + "\""};
   }
   return best;
 }
 
 TypeRegistry& TypeRegistry::global() {
-  static TypeRegistry registry;
+  static TypeRegistry& registry = [] () -> TypeRegistry& {
+    static TypeRegistry instance;
+    Statics::registerReset([] { instance.clear(); });
+    return instance;
+  }();
   return registry;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-  for (const auto& type : types_) {
-    if (type->name == name) return type.get();
+  for (const TypeInfo* type : types_) {
+    if (type->name == name) return type;
   }
   return nullptr;
 }
 
-TypeInfo& TypeRegistry::add(std::string name) {
-  types_.push_back(std::make_unique<TypeInfo>());
-  types_.back()->name = std::move(name);
-  return *types_.back();
+void TypeRegistry::add(const TypeInfo& type) {
+  const TypeInfo* known = find(type.name);
+  // Two classes under one name would make scene files ambiguous: the first one keeps it.
+  assert(!known || known == &type);
+  if (!known) types_.push_back(&type);
 }
 
 }  // namespace esc

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,18 +29,13 @@ struct FieldInfo {
   bool copied = true;  // false for views over other fields, such as a transform's world position
   bool readOnly = false;
   std::function<Json(const Component&)> get;
-  // Returns an error text, empty on success.
-  std::function<std::string(Component&, const Json&, ResolveContext&)> set;
+  std::function<Status(Component&, const Json&, ResolveContext&)> set;
   std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
 };
 
-struct OpResult {
-  bool ok = false;
-  bool hasValue = false;
-  Json value;
-  std::string error;
-};
+// What a call of an operation gives back: its value (none from a void operation), or why it failed.
+using OpResult = Result<std::optional<Json>>;
 
 // One public operation, callable by name from scene events, buttons, delayed calls and scenarios.
 struct OpInfo {
@@ -66,22 +63,26 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   bool hasOp(std::string_view opName) const;
-  // The overload of `opName` that fits `args` best; nullptr with `error` set when none does.
-  const OpInfo* chooseOp(std::string_view opName, std::span<const Json> args, std::string& error) const;
+  // The overload of `opName` that fits `args` best, never null; an error when none fits.
+  Result<const OpInfo*> chooseOp(std::string_view opName, std::span<const Json> args) const;
 };
 
-// Every declared type by name. Types are declared on first use and live for the process.
+// The types that scene files, scenarios and templates may name. A name becomes known only
+// through a library's register...Types(), never because code touched typeInfo<T>() first, so
+// whether a file loads does not depend on what ran before. `Statics::resetAll` forgets them all.
 class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
-  TypeInfo& add(std::string name);
+  // Makes `type` known by its name; registering the same type again changes nothing.
+  void add(const TypeInfo& type);
+  void clear() { types_.clear(); }
 
 private:
-  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<const TypeInfo*> types_;
 };
 
-// Defined in Declaration.h; every component type is declared once by its registration.
+// Defined in Declaration.h; every component type is declared once, from its registration.
 template <class T>
 [[gnu::noinline, gnu::used]] const TypeInfo& typeInfo();
 

@@ -5,7 +5,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -48,8 +47,9 @@ public:
   void runFrame(double realDelta);
   // Work of a host that runs at `phase` of every frame, after the engine's own.
   void addPhaseHandler(FramePhase phase, std::function<void()> handler);
-  // Ends every routine and removes every object without running hooks, as the engine's end
-  // does; a host calls it before its services go, since objects may hold on to them.
+  // Ends every routine and removes every object without running hooks, then forgets every
+  // service and phase handler, as the engine's end does; a host calls it before its services
+  // go, since objects may hold on to them.
   void clear();
 
   // ---- objects
@@ -81,11 +81,11 @@ public:
   // Requests a load at the end of the frame; false, with an error line, when there is no such scene.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  // Applies a requested load now, between frames; returns the error text of a file that failed.
-  std::string applyPendingLoad();
+  // Applies a requested load now, between frames; the error of a file that failed.
+  Status applyPendingLoad();
   const Scene& activeScene() const { return *activeScene_; }
 
-  // ---- services
+  // ---- the engine's parts
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Log& log() { return log_; }
@@ -94,7 +94,6 @@ public:
   Assets& assets() { return assets_; }
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
-  PhysicsWorld& physics() { return physics_; }
   // What the host installed: engine.service<SaveStore>().
   template <class T>
   T& service() const {
@@ -102,7 +101,26 @@ public:
   }
   ServiceRegistry& services() { return services_; }
 
-  // ---- hooks for the scene classes
+  // ---- for scene files: objects built detached from every scene and never enabled
+  GameObject& createDetached(std::string name);
+  void attachDetached(Transform& child, Transform& parent);
+  void destroyDetached(GameObject& root);
+
+private:
+  // The scene classes reach the engine through the hooks below; nothing else does.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct Delayed {
+    ObjectId target;
+    double wakeAt;
+    std::uint64_t frame;
+    std::string operation;  // empty for a delayed destroy
+  };
+  using List = std::vector<Component*>;
+
+  // Hooks for the scene classes.
   Component& addComponent(GameObject& object, const TypeInfo& type);
   void activeSelfChanged(GameObject& object);
   void componentEnabledChanged(Component& component);
@@ -112,29 +130,21 @@ public:
   RoutineHandle startRoutine(Component& owner, Routine routine);
   void invoke(Component& component, std::string_view operation, float delay);
 
-  // ---- for scene files: objects built detached from every scene and never enabled
-  GameObject& createDetached(std::string name);
-  void attachDetached(Transform& child, Transform& parent);
-  void destroyDetached(GameObject& root);
+  // The object tree (EngineTree.cpp).
+  GameObject& newObject(std::string name, Scene* scene);
+  void place(GameObject& object, Transform* parent, Scene* scene);
+  void setScene(GameObject& object, Scene* scene);
   // Puts detached roots into the active scene, then enables them.
   void addToActiveScene(const std::vector<GameObject*>& roots);
+  std::vector<GameObject*>& rootsOf(const GameObject& object);
+  const std::vector<GameObject*>& rootsOf(const GameObject& object) const;
 
-private:
-  struct Delayed {
-    ObjectId target;
-    double wakeAt;
-    std::uint64_t frame;
-    std::string operation;  // empty for a delayed destroy
-  };
-  using List = std::vector<Component*>;
-
-  GameObject& newObject(std::string name, Scene* scene);
+  // Cloning (EngineCloning.cpp).
   GameObject* cloneTree(const GameObject& original, CloneMap& map,
                         std::vector<std::pair<const Component*, Component*>>& pairs);
   GameObject* copyOf(const GameObject& original);
-  void place(GameObject& object, Transform* parent, Scene* scene);
-  void setScene(GameObject& object, Scene* scene);
 
+  // The lifecycle (EngineLifecycle.cpp).
   void activate(GameObject& object);
   void deactivate(GameObject& object);
   void enableComponent(Component& component);
@@ -145,18 +155,22 @@ private:
   void removeFrom(List& list, int& slot);
   void compactLists();
 
+  // The frame (Engine.cpp).
   void runPhase(FramePhase phase, double realDelta);
+  void runHandlers(FramePhase phase);
   void advanceClock(double realDelta);
-  void runFixedSteps();
-  void applyRequestedLoad();
   void runStarts();
+  void runFixedSteps();
   void runList(List& list, void (Component::*hook)());
-  void runLayout();
   void runDelayed();
+  void runLayout();
+
+  // Destruction (EngineDestruction.cpp).
   void destroyQueued();
   void destroyNow(const std::vector<GameObject*>& roots);
-  std::vector<GameObject*>& rootsOf(const GameObject& object);
-  const std::vector<GameObject*>& rootsOf(const GameObject& object) const;
+
+  // Scene loads (EngineSceneLoad.cpp).
+  void applyRequestedLoad();
 
   Time time_;
   FrameClock clock_;
@@ -166,7 +180,6 @@ private:
   Random random_;
   Assets assets_;
   Scheduler scheduler_{time_};
-  PhysicsWorld physics_;
   SceneFiles sceneFiles_;
   ServiceRegistry services_;
   std::array<std::vector<std::function<void()>>, framePhaseCount> phaseHandlers_;

@@ -10,20 +10,20 @@ namespace {
 
 // References among the arguments are resolved once, when the event is read, so that a copy
 // of a template can point them into itself.
-std::string resolveArgument(Json& arg, ResolveContext& context) {
+Status resolveArgument(Json& arg, ResolveContext& context) {
   if (arg.is_array()) {
     for (Json& element : arg) {
-      if (std::string error = resolveArgument(element, context); !error.empty()) return error;
+      if (Status status = resolveArgument(element, context); !status) return status;
     }
     return {};
   }
   // The resolved form is ours alone: written in a file it would name whatever object has that number.
-  if (arg.is_object() && arg.contains("$object")) return "a reference is written as a string (\"@Path\"), not an object";
+  if (arg.is_object() && arg.contains("$object")) return Error{"a reference is written as a string (\"@Path\"), not an object"};
   if (!isReferenceText(arg)) return {};
   const std::string text = arg.get<std::string>();
   GameObject* object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
                                       : context.findTemplate(std::string_view(text).substr(9));
-  if (!object) return "unresolved reference " + quotedForMessage(text);
+  if (!object) return Error{"unresolved reference " + quotedForMessage(text)};
   arg = encodeObject(object);
   return {};
 }
@@ -72,50 +72,50 @@ void SceneEvent::invoke(Engine& engine) const {
                          call.component);
       continue;
     }
-    std::string error;
-    const OpInfo* op = type->chooseOp(call.op, call.args, error);
-    OpResult result = op ? op->invoke(component, call.args, context) : OpResult{};
-    if (!op || !result.ok) engine.log().error("scene event " + call.component + "." + call.op + ": " + (op ? result.error : error));
+    Result<const OpInfo*> op = type->chooseOp(call.op, call.args);
+    const OpResult result = op ? (*op)->invoke(component, call.args, context) : OpResult(Error{op.error()});
+    if (!result) engine.log().error("scene event " + call.component + "." + call.op + ": " + result.error());
   }
 }
 
-std::string Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& context) {
-  if (!j.is_array()) return "expected an array of calls";
+Status Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& context) {
+  if (!j.is_array()) return Error{"expected an array of calls"};
   SceneEvent event;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& entry = j[i];
     const std::string at = "[" + std::to_string(i) + "]";
-    if (!entry.is_object()) return at + ": expected {\"target\", \"component\", \"op\", \"args\"}";
+    if (!entry.is_object()) return Error{at + ": expected {\"target\", \"component\", \"op\", \"args\"}"};
     for (const auto& [key, value] : entry.items()) {
-      if (key != "target" && key != "component" && key != "op" && key != "args") return at + ": unknown field \"" + key + "\"";
+      if (key != "target" && key != "component" && key != "op" && key != "args") return Error{at + ": unknown field \"" + key + "\""};
     }
     SceneCall call;
-    if (std::string error = Codec<Ref<GameObject>>::read(entry.value("target", Json()), call.target, context); !error.empty()) {
-      return at + ".target: " + error;
+    if (Status status = Codec<Ref<GameObject>>::read(entry.value("target", Json()), call.target, context); !status) {
+      return Error{at + ".target: " + status.error()};
     }
-    if (!call.target) return at + ".target: a call needs a target";
-    if (!entry.contains("component") || !entry["component"].is_string()) return at + ".component: expected a type name";
-    if (!entry.contains("op") || !entry["op"].is_string()) return at + ".op: expected an operation name";
+    if (!call.target) return Error{at + ".target: a call needs a target"};
+    if (!entry.contains("component") || !entry["component"].is_string()) return Error{at + ".component: expected a type name"};
+    if (!entry.contains("op") || !entry["op"].is_string()) return Error{at + ".op: expected an operation name"};
     call.component = entry["component"].get<std::string>();
     call.op = entry["op"].get<std::string>();
     Json args = entry.value("args", Json::array());
-    if (!args.is_array()) return at + ".args: expected an array";
+    if (!args.is_array()) return Error{at + ".args: expected an array"};
     // Besides components' operations, an event may show or hide its target object.
     if (call.component == GameObject::typeName) {
       if (call.op != "SetActive" || args.size() != 1 || !args[0].is_boolean()) {
-        return at + ".op: GameObject offers only SetActive(true|false)";
+        return Error{at + ".op: GameObject offers only SetActive(true|false)"};
       }
       call.args.assign(args.begin(), args.end());
       event.calls.push_back(std::move(call));
       continue;
     }
     const TypeInfo* type = TypeRegistry::global().find(call.component);
-    if (!type || !type->isComponent) return at + ".component: unknown type \"" + call.component + "\"";
-    if (!call.target->getComponent(*type)) return at + ".target: \"" + call.target->path() + "\" has no " + call.component;
-    std::string error;
-    if (!type->chooseOp(call.op, std::vector<Json>(args.begin(), args.end()), error)) return at + ".op: " + error;
+    if (!type || !type->isComponent) return Error{at + ".component: unknown type \"" + call.component + "\""};
+    if (!call.target->getComponent(*type)) return Error{at + ".target: \"" + call.target->path() + "\" has no " + call.component};
+    if (Result<const OpInfo*> op = type->chooseOp(call.op, std::vector<Json>(args.begin(), args.end())); !op) {
+      return Error{at + ".op: " + op.error()};
+    }
     for (Json& arg : args) {
-      if (std::string argError = resolveArgument(arg, context); !argError.empty()) return at + ".args: " + argError;
+      if (Status status = resolveArgument(arg, context); !status) return Error{at + ".args: " + status.error()};
     }
     call.args.assign(args.begin(), args.end());
     event.calls.push_back(std::move(call));
@@ -139,7 +139,7 @@ Json Codec<SceneEvent>::write(const SceneEvent& v) {
 
 bool Codec<SceneEvent>::equals(const SceneEvent& v, const Json& expected, ResolveContext& context) {
   SceneEvent other;
-  return read(expected, other, context).empty() && write(other) == write(v);
+  return read(expected, other, context) && write(other) == write(v);
 }
 
 void Codec<SceneEvent>::remap(SceneEvent& v, const CloneMap& map) {

@@ -31,7 +31,7 @@ struct SceneEvent {
 template <>
 struct Codec<SceneEvent> {
   static int match(const Json& j) { return j.is_array() ? int(ArgMatch::Converts) : noMatch; }
-  static std::string read(const Json& j, SceneEvent& out, ResolveContext& context);
+  static Status read(const Json& j, SceneEvent& out, ResolveContext& context);
   static Json write(const SceneEvent& v);
   // Equal when both name the same calls on the same targets with the same arguments.
   static bool equals(const SceneEvent& v, const Json& expected, ResolveContext& context);

@@ -3,41 +3,40 @@
 #include "platform/core/TextFile.h"
 #include "platform/json/JsonPrint.h"
 
-#include <limits>
-
 namespace esc {
 
-std::string SceneFiles::add(const std::filesystem::path& file, SceneFile** added) {
-  const std::string where = file.string();
+Result<SceneFile*> SceneFiles::add(const std::filesystem::path& file) {
   const TextFile read = readTextFile(file, kSceneFileLimits.maxBytes);
-  if (!read.ok()) return where + ": cannot read the scene file: " + read.error;
-  return addText(file, read.text, added);
+  if (!read.ok()) return Error{file.string() + ": cannot read the scene file: " + read.error};
+  return addText(file, read.text);
 }
 
-std::string SceneFiles::addText(const std::filesystem::path& file, std::string_view text, SceneFile** added) {
+Result<SceneFile*> SceneFiles::addText(const std::filesystem::path& file, std::string_view text) {
   const std::string where = file.string();
   auto scene = std::make_unique<SceneFile>();
   scene->path = file;
-  ParsedJson parsed = parseJsonSafely(text, kSceneFileLimits);
-  if (!parsed.ok()) return where + ":" + std::to_string(parsed.line) + ": not valid JSON: " + parsed.error;
-  scene->document = std::move(parsed.value);
+  std::size_t failedLine = 0;
+  Result<Json> parsed = parseJsonSafely(text, kSceneFileLimits, &failedLine);
+  if (!parsed) return Error{where + ":" + std::to_string(failedLine) + ": not valid JSON: " + parsed.error()};
+  scene->document = std::move(parsed).value();
   const Json& doc = scene->document;
-  if (!doc.is_object()) return where + ": a scene file is a JSON object";
+  if (!doc.is_object()) return Error{where + ": a scene file is a JSON object"};
   if (!doc.contains("scene") || !doc["scene"].is_string() || doc["scene"].get<std::string>().empty()) {
-    return where + ": field \"scene\": expected the scene's name";
+    return Error{where + ": field \"scene\": expected the scene's name"};
   }
   if (doc.contains("buildIndex")) {
     const Json& index = doc["buildIndex"];
-    if (!index.is_number_integer()) return where + ": field \"buildIndex\": expected a whole number";
+    if (!index.is_number_integer()) return Error{where + ": field \"buildIndex\": expected a whole number"};
     if ((index.is_number_unsigned() && index.get<std::uint64_t>() > kMaxBuildIndex) ||
         (!index.is_number_unsigned() && index.get<std::int64_t>() < -1)) {
-      return where + ": field \"buildIndex\": expected a whole number from -1 (not in the build) to " +
-             std::to_string(kMaxBuildIndex);
+      return Error{where + ": field \"buildIndex\": expected a whole number from -1 (not in the build) to " +
+                   std::to_string(kMaxBuildIndex)};
     }
   }
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
     if (key != "scene" && key != "buildIndex" && key != "objects" && key != "templates" && key != "mixers") {
-      return where + ": unknown field " + quotedForMessage(key);
+      return Error{where + ": unknown field " + quotedForMessage(key)};
     }
   }
   scene->name = doc["scene"].get<std::string>();
@@ -47,8 +46,7 @@ std::string SceneFiles::addText(const std::filesystem::path& file, std::string_v
     return f->name == scene->name || (scene->buildIndex >= 0 && f->buildIndex == scene->buildIndex);
   });
   files_.push_back(std::move(scene));
-  if (added) *added = files_.back().get();
-  return {};
+  return files_.back().get();
 }
 
 SceneFile* SceneFiles::find(std::string_view name) const {

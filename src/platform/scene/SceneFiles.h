@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/json/SafeJson.h"
 #include "platform/reflect/Json.h"
 
@@ -35,11 +36,11 @@ struct SceneFile {
 // The scenes the engine can load, by name and by build index.
 class SceneFiles {
 public:
-  // Reads a scene file's JSON and header; returns an error text naming the file (and line).
+  // Reads a scene file's JSON and header; an error names the file (and line).
   // A file with the name or build index of one already registered replaces it.
-  std::string add(const std::filesystem::path& file, SceneFile** added = nullptr);
+  Result<SceneFile*> add(const std::filesystem::path& file);
   // The same for a file's text already read.
-  std::string addText(const std::filesystem::path& file, std::string_view text, SceneFile** added = nullptr);
+  Result<SceneFile*> addText(const std::filesystem::path& file, std::string_view text);
   SceneFile* find(std::string_view name) const;
   SceneFile* find(int buildIndex) const;
   // A template of any file whose templates are built.

@@ -18,9 +18,9 @@ class SceneBuilder final : public ResolveContext {
 public:
   SceneBuilder(Engine& engine, SceneFile& file) : engine_(engine), file_(file) {}
 
-  std::string declareMixers();
-  std::string buildTemplates();
-  std::string buildObjects(std::vector<GameObject*>& roots);
+  Status declareMixers();
+  Status buildTemplates();
+  Status buildObjects(std::vector<GameObject*>& roots);
 
   GameObject* findObject(std::string_view path) override;
   GameObject* findTemplate(std::string_view name) override;
@@ -33,11 +33,13 @@ private:
     std::string objectPath;
   };
 
-  std::string createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made,
-                         int depth = 1);
-  std::string setFields();
-  std::string fail(const std::string& objectPath, const std::string& detail) const {
-    return file_.path.string() + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) + "\": " + detail;
+  // `made` is the tree's root, also when it fails part way (so that the caller can throw it away).
+  Status createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made,
+                    int depth = 1);
+  Status setFields();
+  Error fail(const std::string& objectPath, const std::string& detail) const {
+    return Error{file_.path.string() + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) +
+                 "\": " + detail};
   }
 
   Engine& engine_;
@@ -47,25 +49,27 @@ private:
   std::vector<PendingFields> pending_;
 };
 
-std::string SceneBuilder::declareMixers() {
+Status SceneBuilder::declareMixers() {
   if (!file_.document.contains("mixers")) return {};
   const Json& mixers = file_.document["mixers"];
   const std::string where = file_.path.string() + ": mixers";
-  if (!mixers.is_object()) return where + ": expected an object of mixers";
+  if (!mixers.is_object()) return Error{where + ": expected an object of mixers"};
   for (const auto& [name, mixer] : mixers.items()) {
-    if (!mixer.is_object()) return where + "." + name + ": expected {\"groups\": [...], \"params\": {...}}";
+    if (!mixer.is_object()) return Error{where + "." + name + ": expected {\"groups\": [...], \"params\": {...}}"};
     for (const auto& [key, value] : mixer.items()) {
-      if (key != "groups" && key != "params") return where + "." + name + ": unknown field \"" + key + "\"";
+      if (key != "groups" && key != "params") return Error{where + "." + name + ": unknown field \"" + key + "\""};
     }
     AudioMixer& declared = engine_.assets().declareMixer(name);
     for (const Json& group : mixer.value("groups", Json::array())) {
-      if (!group.is_string()) return where + "." + name + ".groups: expected group names";
+      if (!group.is_string()) return Error{where + "." + name + ".groups: expected group names"};
       engine_.assets().declareGroup(declared, group.get<std::string>());
     }
     const Json params = mixer.value("params", Json::object());
     for (const auto& [param, value] : params.items()) {
-      if (!value.is_number()) return where + "." + name + ".params." + param + ": expected a number";
-      if (!fitsIn<float>(value.get<double>())) return where + "." + name + ".params." + param + ": " + outOfRangeText<float>();
+      if (!value.is_number()) return Error{where + "." + name + ".params." + param + ": expected a number"};
+      if (!fitsIn<float>(value.get<double>())) {
+        return Error{where + "." + name + ".params." + param + ": " + outOfRangeText<float>()};
+      }
       float current;
       if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
     }
@@ -73,8 +77,8 @@ std::string SceneBuilder::declareMixers() {
   return {};
 }
 
-std::string SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
-                                     GameObject*& made, int depth) {
+Status SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
+                                GameObject*& made, int depth) {
   made = nullptr;
   // The walk recurses once per level, so the file's nesting is refused before it can grow the stack.
   if (depth > kMaxObjectDepth) {
@@ -95,7 +99,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
   for (const auto& item : description.items()) {
     const std::string& key = item.key();
     const Json& value = item.value();
-    auto vec3 = [&](glm::vec3& out) -> std::string {
+    auto vec3 = [&](glm::vec3& out) -> Status {
       if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
       float xyz[3];
       if (!readFloats(value, xyz, 3)) return fail(path, "field \"" + key + "\": " + outOfRangeText<float>());
@@ -103,7 +107,7 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
       return {};
     };
     glm::vec3 v;
-    std::string error;
+    Status status;
     if (key == "name" || key == "components" || key == "children") {
       continue;
     } else if (key == "active") {
@@ -117,15 +121,15 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
       if (layer < 0) return fail(path, "field \"layer\": unknown layer " + valueForMessage(value));
       object.setLayer(layer);
     } else if (key == "position") {
-      if (error = vec3(v); error.empty()) transform.setLocalPosition(v);
+      if (status = vec3(v); status) transform.setLocalPosition(v);
     } else if (key == "rotation") {
-      if (error = vec3(v); error.empty()) transform.setLocalRotation(quatFromEuler(v));
+      if (status = vec3(v); status) transform.setLocalRotation(quatFromEuler(v));
     } else if (key == "scale") {
-      if (error = vec3(v); error.empty()) transform.setLocalScale(v);
+      if (status = vec3(v); status) transform.setLocalScale(v);
     } else {
       return fail(path, "unknown field " + quotedForMessage(key));
     }
-    if (!error.empty()) return error;
+    if (!status) return status;
   }
 
   // A reference into the document: pending field lists point into it until they are set.
@@ -162,12 +166,12 @@ std::string SceneBuilder::createTree(const Json& description, Transform* parent,
   if (!children.is_array()) return fail(path, "field \"children\": expected an array");
   for (const Json& child : children) {
     GameObject* madeChild = nullptr;
-    if (std::string error = createTree(child, &transform, path, madeChild, depth + 1); !error.empty()) return error;
+    if (Status status = createTree(child, &transform, path, madeChild, depth + 1); !status) return status;
   }
   return {};
 }
 
-std::string SceneBuilder::setFields() {
+Status SceneBuilder::setFields() {
   for (const PendingFields& entry : pending_) {
     const TypeInfo& type = entry.component->type();
     auto where = [&](const std::string& name) { return "component " + type.name + ", field \"" + name + "\": "; };
@@ -181,8 +185,8 @@ std::string SceneBuilder::setFields() {
     for (const FieldInfo& field : type.fields) {
       auto value = entry.fields->find(field.name);
       if (value == entry.fields->end()) continue;
-      if (std::string error = field.set(*entry.component, *value, *this); !error.empty()) {
-        return fail(entry.objectPath, where(field.name) + error);
+      if (Status status = field.set(*entry.component, *value, *this); !status) {
+        return fail(entry.objectPath, where(field.name) + status.error());
       }
     }
   }
@@ -200,89 +204,92 @@ GameObject* SceneBuilder::findTemplate(std::string_view name) {
 // Templates first, each on its own: a reference inside one starts at that template's root.
 // Every template's objects are made before any fields are set, so that templates may name
 // each other whatever their order.
-std::string SceneBuilder::buildTemplates() {
+Status SceneBuilder::buildTemplates() {
   if (file_.templatesBuilt) return {};
   static const Json noTemplates = Json::object();
   const Json& templates = file_.document.contains("templates") ? file_.document["templates"] : noTemplates;
-  if (!templates.is_object()) return file_.path.string() + ": field \"templates\": expected an object";
+  if (!templates.is_object()) return Error{file_.path.string() + ": field \"templates\": expected an object"};
   struct Built {
     std::string name;
     GameObject* root;
     std::vector<PendingFields> fields;
   };
   std::vector<Built> built;
-  std::string error;
+  Status status;
   for (const auto& [name, description] : templates.items()) {
     where_ = "template \"" + name + "\", ";
     GameObject* root = nullptr;
-    error = createTree(description, nullptr, "", root);
+    status = createTree(description, nullptr, "", root);
     if (root) built.push_back({name, root, std::exchange(pending_, {})});
-    if (!error.empty()) break;
+    if (!status) break;
     file_.templates[name] = root;
   }
   for (Built& t : built) {
-    if (!error.empty()) break;
+    if (!status) break;
     where_ = "template \"" + t.name + "\", ";
     scope_ = {t.root};
     pending_ = std::move(t.fields);
-    error = setFields();
+    status = setFields();
   }
   where_.clear();
   scope_.clear();
   pending_.clear();
-  if (!error.empty()) {
+  if (!status) {
     for (const Built& t : built) engine_.destroyDetached(*t.root);
     file_.templates.clear();
-    return error;
+    return status;
   }
   file_.templatesBuilt = true;
   return {};
 }
 
-std::string SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
+Status SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
   static const Json noObjects = Json::array();
   const Json& objects = file_.document.contains("objects") ? file_.document["objects"] : noObjects;
-  if (!objects.is_array()) return file_.path.string() + ": field \"objects\": expected an array";
-  std::string error;
+  if (!objects.is_array()) return Error{file_.path.string() + ": field \"objects\": expected an array"};
+  Status status;
   for (const Json& description : objects) {
     GameObject* root = nullptr;
-    error = createTree(description, nullptr, "", root);
+    status = createTree(description, nullptr, "", root);
     if (root) roots.push_back(root);
-    if (!error.empty()) break;
+    if (!status) break;
   }
-  if (error.empty()) {
+  if (status) {
     scope_ = roots;
-    error = setFields();
+    status = setFields();
   }
-  if (!error.empty()) {
+  if (!status) {
     for (GameObject* root : roots) engine_.destroyDetached(*root);
     roots.clear();
   }
-  return error;
+  return status;
 }
 
 }  // namespace
 
-std::string buildScene(Engine& engine, SceneFile& file, std::vector<GameObject*>& roots) {
+Result<std::vector<GameObject*>> buildScene(Engine& engine, SceneFile& file) {
   SceneBuilder builder(engine, file);
-  if (std::string error = builder.declareMixers(); !error.empty()) return error;
+  if (Status status = builder.declareMixers(); !status) return Error{status.error()};
   const bool templatesWereBuilt = file.templatesBuilt;
-  if (std::string error = builder.buildTemplates(); !error.empty()) return error;
-  std::string error = builder.buildObjects(roots);
-  // Templates built for a file that is then refused go with it.
-  if (!error.empty() && !templatesWereBuilt) {
-    for (const auto& [name, root] : file.templates) engine.destroyDetached(*root);
-    file.templates.clear();
-    file.templatesBuilt = false;
+  if (Status status = builder.buildTemplates(); !status) return Error{status.error()};
+  std::vector<GameObject*> roots;
+  if (Status status = builder.buildObjects(roots); !status) {
+    // Templates built for a file that is then refused go with it.
+    if (!templatesWereBuilt) {
+      for (const auto& [name, root] : file.templates) engine.destroyDetached(*root);
+      file.templates.clear();
+      file.templatesBuilt = false;
+    }
+    return Error{status.error()};
   }
-  return error;
+  return roots;
 }
 
-std::string checkScene(Engine& engine, SceneFile& file) {
-  std::vector<GameObject*> roots;
-  std::string error = buildScene(engine, file, roots);
-  for (GameObject* root : roots) engine.destroyDetached(*root);
-  return error;
+Status checkScene(Engine& engine, SceneFile& file) {
+  Result<std::vector<GameObject*>> built = buildScene(engine, file);
+  if (!built) return built.status();
+  for (GameObject* root : *built) engine.destroyDetached(*root);
+  return {};
 }
 
 }  // namespace esc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -10,11 +12,11 @@ class GameObject;
 struct SceneFile;
 
 // Builds a scene file's objects detached from every scene, with every field set and every
-// reference resolved, and its templates on first use. On any error nothing of the file stays
-// and the error text names the file, the object path and the field.
-std::string buildScene(Engine& engine, SceneFile& file, std::vector<GameObject*>& roots);
+// reference resolved, and its templates on first use; the roots. On any error nothing of the
+// file stays and the error text names the file, the object path and the field.
+Result<std::vector<GameObject*>> buildScene(Engine& engine, SceneFile& file);
 
 // Builds the file as a load would and throws the objects away: a full check of the file.
-std::string checkScene(Engine& engine, SceneFile& file);
+Status checkScene(Engine& engine, SceneFile& file);
 
 }  // namespace esc

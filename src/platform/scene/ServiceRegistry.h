@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
@@ -19,6 +20,14 @@ public:
     remove<T>();
     entries_.push_back({key<T>(), [provider = std::move(provider)]() -> void* { return &provider(); }});
   }
+  // Installs a service that the registry keeps until it is cleared.
+  template <class T>
+  T& keep(std::unique_ptr<T> service) {
+    T& kept = *service;
+    kept_.push_back(std::shared_ptr<void>(std::shared_ptr<T>(std::move(service))));
+    install<T>([&kept]() -> T& { return kept; });
+    return kept;
+  }
   template <class T>
   void remove() {
     std::erase_if(entries_, [](const Entry& entry) { return entry.key == key<T>(); });
@@ -30,6 +39,8 @@ public:
     }
     return nullptr;
   }
+  // Forgets every service; those it kept go, the last kept first.
+  void clear();
   // A service the game needs but no host installed is a fault of the program's setup.
   template <class T>
   T& get() const {
@@ -51,6 +62,7 @@ private:
   [[noreturn]] static void missing(std::string_view type);
 
   std::vector<Entry> entries_;
+  std::vector<std::shared_ptr<void>> kept_;
 };
 
 }  // namespace esc

@@ -150,14 +150,14 @@ void RemoteConfigService::useDownload(const WebRequest& request) {
     useKeptCopy();
     return;
   }
-  ParsedJson parsed = parseJsonSafely(asText(request.body()));
-  if (!parsed.ok() || !parsed.value.is_object()) {
-    const std::string why = parsed.ok() ? "it is not a JSON object" : parsed.error;
+  Result<Json> parsed = parseJsonSafely(asText(request.body()));
+  if (!parsed || !parsed->is_object()) {
+    const std::string why = parsed ? "it is not a JSON object" : parsed.error();
     log_.error("RemoteConfigService: the configuration from " + request.url() + " is not usable: " + why);
     useKeptCopy();
     return;
   }
-  config_ = std::move(parsed.value);
+  config_ = std::move(*parsed);
   if (!dataFolder_().writeAllBytes(keptCopyName, asBytes(config_.dump()))) {
     log_.error("RemoteConfigService: could not keep the configuration in " + std::string(keptCopyName));
   }
@@ -168,13 +168,13 @@ void RemoteConfigService::useKeptCopy() {
   DataFolder& folder = dataFolder_();
   if (folder.exists(keptCopyName)) {
     const auto bytes = folder.readAllBytes(keptCopyName);
-    ParsedJson parsed = bytes ? parseJsonSafely(asText(*bytes)) : ParsedJson{Json(nullptr), "it could not be read"};
-    if (parsed.ok() && parsed.value.is_object()) {
-      config_ = std::move(parsed.value);
+    Result<Json> parsed = bytes ? parseJsonSafely(asText(*bytes)) : Error{"it could not be read"};
+    if (parsed && parsed->is_object()) {
+      config_ = std::move(*parsed);
       complete(ConfigOrigin::Cached);
       return;
     }
-    const std::string why = parsed.ok() ? "it is not a JSON object" : parsed.error;
+    const std::string why = parsed ? "it is not a JSON object" : parsed.error();
     log_.error("RemoteConfigService: the kept configuration " + std::string(keptCopyName) + " is damaged (" + why +
                "); it is ignored");
   }

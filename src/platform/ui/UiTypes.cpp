@@ -13,14 +13,14 @@
 namespace esc {
 
 void registerUiTypes() {
-  typeInfo<RectTransform>();
-  typeInfo<TextLabel>();
-  typeInfo<Image>();
-  typeInfo<Slider>();
-  typeInfo<CanvasGroup>();
-  typeInfo<HorizontalLayoutGroup>();
-  typeInfo<VerticalLayoutGroup>();
-  typeInfo<Button>();
+  registerType<RectTransform>();
+  registerType<TextLabel>();
+  registerType<Image>();
+  registerType<Slider>();
+  registerType<CanvasGroup>();
+  registerType<HorizontalLayoutGroup>();
+  registerType<VerticalLayoutGroup>();
+  registerType<Button>();
 }
 
 }  // namespace esc

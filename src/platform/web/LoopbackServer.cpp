@@ -17,11 +17,8 @@ struct LoopbackServer::Impl {
   int port = 0;
 };
 
-std::unique_ptr<LoopbackServer> LoopbackServer::serve(const std::filesystem::path& folder, std::string* error) {
-  const auto fail = [error](std::string text) -> std::unique_ptr<LoopbackServer> {
-    if (error) *error = std::move(text);
-    return nullptr;
-  };
+Result<std::unique_ptr<LoopbackServer>> LoopbackServer::serve(const std::filesystem::path& folder) {
+  const auto fail = [](std::string text) { return Error{std::move(text)}; };
   std::error_code ignored;
   if (!std::filesystem::is_directory(folder, ignored)) return fail("no folder " + folder.string() + " to serve");
   auto impl = std::make_unique<Impl>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,8 +13,8 @@ namespace esc {
 // the demo and the tests, never by the game itself.
 class LoopbackServer {
 public:
-  // nullptr, with `error` set, when the folder is missing or no port could be bound.
-  static std::unique_ptr<LoopbackServer> serve(const std::filesystem::path& folder, std::string* error = nullptr);
+  // Fails when the folder is missing or no port could be bound; never null otherwise.
+  static Result<std::unique_ptr<LoopbackServer>> serve(const std::filesystem::path& folder);
   ~LoopbackServer();  // stops
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -209,8 +209,8 @@ struct WebClient::Worker {
     request.result_ = WebResult::Success;
     if (request.wantsTexture_) {
       DecodedImage image = decodeImage(request.body_, limits.image);
-      request.texture_ = std::move(image.texture);
-      request.decodeError_ = std::move(image.error);
+      request.decodeError_ = image.error();
+      request.texture_ = std::move(image).valueOr(nullptr);
     }
   }
 

@@ -13,16 +13,15 @@ protected:
   // Calls an operation as a scenario or a scene event would, by name with JSON arguments.
   void call(std::string_view op, std::vector<Json> args) {
     EngineContext context(engine);
-    std::string error;
-    const OpInfo* chosen = source.type().chooseOp(op, args, error);
-    ASSERT_NE(chosen, nullptr) << error;
-    const OpResult result = chosen->invoke(&source, args, context);
-    ASSERT_TRUE(result.ok) << result.error;
+    const Result<const OpInfo*> chosen = source.type().chooseOp(op, args);
+    ASSERT_TRUE(chosen.ok()) << chosen.error();
+    const OpResult result = (*chosen)->invoke(&source, args, context);
+    ASSERT_TRUE(result.ok()) << result.error();
   }
 
   std::string set(std::string_view field, const Json& value) {
     EngineContext context(engine);
-    return source.type().field(field)->set(source, value, context);
+    return source.type().field(field)->set(source, value, context).error();
   }
 
   bool hasError() {

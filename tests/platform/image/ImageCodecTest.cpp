@@ -158,30 +158,27 @@ TEST(ImageCodec, BadInputsFailWithAReason) {
   for (const BadImage& bad : badImages()) {
     SCOPED_TRACE(bad.name);
     const DecodedImage image = decodeImage(bad.bytes);
-    EXPECT_EQ(image.texture, nullptr);
-    EXPECT_NE(image.error.find(bad.error), std::string::npos) << image.error;
+    EXPECT_FALSE(image.ok());
+    EXPECT_NE(image.error().find(bad.error), std::string::npos) << image.error();
     for (auto* decode : {&decodePng, &decodeJpeg}) {
       const DecodedImage direct = decode(bad.bytes, {});
-      EXPECT_EQ(direct.texture, nullptr);
-      EXPECT_FALSE(direct.error.empty());
+      EXPECT_FALSE(direct.ok());
+      EXPECT_FALSE(direct.error().empty());
     }
   }
 }
 
 TEST(ImageCodec, PngRoundTripKeepsEveryByte) {
   const Texture original = distinctPixels();
-  std::string error = "untouched";
-  const auto png = encodePng(original, &error);
-  ASSERT_TRUE(png.has_value());
-  EXPECT_EQ(error, "untouched");
+  const auto png = encodePng(original);
+  ASSERT_TRUE(png.ok()) << png.error();
 
   for (auto* decode : {&decodePng, &decodeImage}) {
     const DecodedImage image = decode(*png, {});
-    ASSERT_NE(image.texture, nullptr) << image.error;
-    EXPECT_EQ(image.error, "");
-    EXPECT_EQ(image.texture->width, original.width);
-    EXPECT_EQ(image.texture->height, original.height);
-    EXPECT_EQ(image.texture->rgba, original.rgba);
+    ASSERT_TRUE(image.ok()) << image.error();
+    EXPECT_EQ((*image)->width, original.width);
+    EXPECT_EQ((*image)->height, original.height);
+    EXPECT_EQ((*image)->rgba, original.rgba);
   }
 }
 
@@ -193,22 +190,22 @@ TEST(ImageCodec, PaletteTransparencyBecomesAlpha) {
                         .imageData({0, 0, 1})
                         .end();
   const DecodedImage image = decodePng(png);
-  ASSERT_NE(image.texture, nullptr) << image.error;
-  EXPECT_EQ(image.texture->rgba, (Bytes{10, 20, 30, 0, 40, 50, 60, 255}));
+  ASSERT_TRUE(image.ok()) << image.error();
+  EXPECT_EQ((*image)->rgba, (Bytes{10, 20, 30, 0, 40, 50, 60, 255}));
 }
 
 TEST(ImageCodec, JpegDecodesToOpaqueRgba) {
   for (auto* decode : {&decodeJpeg, &decodeImage}) {
     const DecodedImage image = decode(redJpeg(), {});
-    ASSERT_NE(image.texture, nullptr) << image.error;
-    EXPECT_EQ(image.texture->width, 4);
-    EXPECT_EQ(image.texture->height, 3);
-    ASSERT_EQ(image.texture->rgba.size(), 4u * 3u * 4u);
-    for (std::size_t i = 0; i < image.texture->rgba.size(); i += 4) {
-      EXPECT_GE(image.texture->rgba[i], 250);
-      EXPECT_LE(image.texture->rgba[i + 1], 5);
-      EXPECT_LE(image.texture->rgba[i + 2], 5);
-      EXPECT_EQ(image.texture->rgba[i + 3], 255);
+    ASSERT_TRUE(image.ok()) << image.error();
+    EXPECT_EQ((*image)->width, 4);
+    EXPECT_EQ((*image)->height, 3);
+    ASSERT_EQ((*image)->rgba.size(), 4u * 3u * 4u);
+    for (std::size_t i = 0; i < (*image)->rgba.size(); i += 4) {
+      EXPECT_GE((*image)->rgba[i], 250);
+      EXPECT_LE((*image)->rgba[i + 1], 5);
+      EXPECT_LE((*image)->rgba[i + 2], 5);
+      EXPECT_EQ((*image)->rgba[i + 3], 255);
     }
   }
 }
@@ -216,13 +213,13 @@ TEST(ImageCodec, JpegDecodesToOpaqueRgba) {
 TEST(ImageCodec, JpegNeedingTooMuchWorkingMemoryIsRefused) {
   // Within the size limits, but its coefficients alone would take 96 MiB.
   const DecodedImage big = decodeJpeg(progressiveJpeg(4096, 4096));
-  EXPECT_EQ(big.texture, nullptr);
-  EXPECT_EQ(big.error, "JPEG: needs more than the 64 MiB of working memory allowed");
+  EXPECT_FALSE(big.ok());
+  EXPECT_EQ(big.error(), "JPEG: needs more than the 64 MiB of working memory allowed");
 
   const DecodedImage icon = decodeJpeg(progressiveJpeg(64, 48));
-  ASSERT_NE(icon.texture, nullptr) << icon.error;
-  EXPECT_EQ(icon.texture->width, 64);
-  EXPECT_EQ(icon.texture->rgba[3], 255);
+  ASSERT_TRUE(icon.ok()) << icon.error();
+  EXPECT_EQ((*icon)->width, 64);
+  EXPECT_EQ((*icon)->rgba[3], 255);
 }
 
 struct LimitCase {
@@ -242,11 +239,11 @@ TEST(ImageCodec, CallersLimitsAreInclusive) {
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DecodedImage image = decodePng(png, c.limits);
-    EXPECT_EQ(image.error, c.pngError);
-    EXPECT_EQ(image.texture == nullptr, !c.pngError.empty());
+    EXPECT_EQ(image.error(), c.pngError);
+    EXPECT_EQ(image.ok(), c.pngError.empty());
   }
-  EXPECT_EQ(decodeJpeg(redJpeg(), {4, 3, 11}).error, "JPEG: image of 4x3 pixels is over the 11-pixel limit");
-  EXPECT_NE(decodeJpeg(redJpeg(), {4, 3, 12}).texture, nullptr);
+  EXPECT_EQ(decodeJpeg(redJpeg(), {4, 3, 11}).error(), "JPEG: image of 4x3 pixels is over the 11-pixel limit");
+  EXPECT_TRUE(decodeJpeg(redJpeg(), {4, 3, 12}).ok());
 }
 
 TEST(ImageCodec, MalformedTexturesAreNotEncoded) {
@@ -254,10 +251,9 @@ TEST(ImageCodec, MalformedTexturesAreNotEncoded) {
   Texture missingAByte = distinctPixels();
   missingAByte.rgba.pop_back();
   for (const Texture* texture : {&empty, &missingAByte}) {
-    std::string error;
-    EXPECT_FALSE(encodePng(*texture, &error).has_value());
-    EXPECT_TRUE(error.starts_with("PNG: ")) << error;
-    EXPECT_FALSE(encodePng(*texture).has_value());
+    const auto png = encodePng(*texture);
+    EXPECT_FALSE(png.ok());
+    EXPECT_TRUE(png.error().starts_with("PNG: ")) << png.error();
   }
 }
 

@@ -43,24 +43,23 @@ TEST(SafeJson, RefusesWhatItShouldAndOnlyThat) {
   };
   for (const JsonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ParsedJson parsed = parseJsonSafely(c.text, c.limits);
+    const Result<Json> parsed = parseJsonSafely(c.text, c.limits);
     if (c.error.empty()) {
-      EXPECT_TRUE(parsed.ok()) << parsed.error;
-      EXPECT_FALSE(parsed.value.is_null());
+      EXPECT_TRUE(parsed.ok()) << parsed.error();
+      EXPECT_FALSE(parsed->is_null());
     } else {
       EXPECT_FALSE(parsed.ok());
-      EXPECT_TRUE(parsed.error.starts_with(c.error)) << parsed.error;
-      EXPECT_TRUE(parsed.value.is_null());
+      EXPECT_TRUE(parsed.error().starts_with(c.error)) << parsed.error();
     }
   }
 }
 
 TEST(SafeJson, ParsedValueIsTheDocument) {
-  const ParsedJson parsed = parseJsonSafely(R"({"Items": [{"GameName": "A"}, {"GameName": "B"}], "n": -3})");
-  ASSERT_TRUE(parsed.ok()) << parsed.error;
-  ASSERT_EQ(parsed.value["Items"].size(), 2u);
-  EXPECT_EQ(parsed.value["Items"][1]["GameName"], "B");
-  EXPECT_EQ(parsed.value["n"], -3);
+  const Result<Json> parsed = parseJsonSafely(R"({"Items": [{"GameName": "A"}, {"GameName": "B"}], "n": -3})");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  ASSERT_EQ((*parsed)["Items"].size(), 2u);
+  EXPECT_EQ((*parsed)["Items"][1]["GameName"], "B");
+  EXPECT_EQ((*parsed)["n"], -3);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
   bool cast(const glm::vec3& origin, const glm::vec3& direction, std::uint32_t mask, float reach = 100,
             bool triggers = false) {
     hit = {};
-    return engine.physics().raycast(origin, direction, reach, mask, hit, triggers);
+    return PhysicsWorld::of(engine).raycast(origin, direction, reach, mask, hit, triggers);
   }
 
   GameObject* button = nullptr;

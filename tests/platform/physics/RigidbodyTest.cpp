@@ -147,11 +147,11 @@ TEST_F(RigidbodyTest, TheRecordHoldsWhatTheLastStepIntegratedFromHooksAndBetween
 }
 
 TEST_F(RigidbodyTest, GravityIsTheWorldsAndCanBeChangedOrIgnoredPerBody) {
-  EXPECT_EQ(engine.physics().gravity(), glm::vec3(0, -9.81f, 0));
+  EXPECT_EQ(PhysicsWorld::of(engine).gravity(), glm::vec3(0, -9.81f, 0));
   Rigidbody& falling = object("Falling", {0, 10, 0}).addComponent<Rigidbody>();
   falling.angularDrag = 0;
   Rigidbody& floating = drifting(object("Floating", {5, 10, 0}));
-  engine.physics().setGravity({0, 0, 2});
+  PhysicsWorld::of(engine).setGravity({0, 0, 2});
   steps(1);
   expectNear(falling.velocity, {0, 0, 0.04f});
   expectNear(floating.velocity, {0, 0, 0});

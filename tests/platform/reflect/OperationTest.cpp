@@ -56,11 +56,10 @@ protected:
   OpResult call(std::string_view op, const char* args, Component* self = nullptr, const TypeInfo& type = typeInfo<Calc>()) {
     const Json parsed = Json::parse(args);
     const std::vector<Json> list(parsed.begin(), parsed.end());
-    std::string error;
-    const OpInfo* chosen = type.chooseOp(op, list, error);
-    if (!chosen) return OpResult{false, false, {}, error};
+    const Result<const OpInfo*> chosen = type.chooseOp(op, list);
+    if (!chosen) return Error{chosen.error()};
     EngineContext context(engine);
-    return chosen->invoke(self ? self : &calc, list, context);
+    return (*chosen)->invoke(self ? self : &calc, list, context);
   }
 
   Engine engine;
@@ -91,7 +90,7 @@ TEST_F(OperationTest, OverloadChosenByTheNumberAndKindsOfArguments) {
     SCOPED_TRACE(std::string(c.op) + c.args);
     calc.last.clear();
     const OpResult result = call(c.op, c.args);
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(calc.last, c.chosen);
   }
 }
@@ -107,7 +106,7 @@ TEST_F(OperationTest, TrailingParametersTakeTheirDefaults) {
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(std::string(c.op) + c.args);
     const OpResult result = call(c.op, c.args);
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(calc.last, c.chosen);
   }
 }
@@ -131,29 +130,28 @@ TEST_F(OperationTest, RefusedCallsSayWhy) {
     SCOPED_TRACE(std::string(c.op) + c.args);
     calc.last = "untouched";
     const OpResult result = call(c.op, c.args);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.error);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.error);
     EXPECT_EQ(calc.last, "untouched");
   }
 }
 
 TEST_F(OperationTest, UnresolvedReferenceArgumentIsAnError) {
   const OpResult result = call("Take", "[\"@Nowhere\"]");
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("unresolved reference \"@Nowhere\""), std::string::npos) << result.error;
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("unresolved reference \"@Nowhere\""), std::string::npos) << result.error();
 }
 
 TEST_F(OperationTest, ReturnedValueIsWrittenAsJson) {
   const OpResult twice = call("Twice", "[21]");
-  ASSERT_TRUE(twice.ok);
-  EXPECT_TRUE(twice.hasValue);
-  EXPECT_EQ(twice.value, Json(42));
-  EXPECT_EQ(call("Where", "[]").value, Json::parse("[1.0, 2.0, 3.0]"));
+  ASSERT_TRUE(twice.ok());
+  EXPECT_EQ(*twice, Json(42));
+  EXPECT_EQ(*call("Where", "[]"), Json::parse("[1.0, 2.0, 3.0]"));
   calc.last = "label";
-  EXPECT_EQ(call("Label", "[]").value, Json("label"));
+  EXPECT_EQ(*call("Label", "[]"), Json("label"));
   const OpResult none = call("Show", "[]");
-  EXPECT_TRUE(none.ok);
-  EXPECT_FALSE(none.hasValue);
+  EXPECT_TRUE(none.ok());
+  EXPECT_EQ(*none, std::nullopt);
 }
 
 TEST_F(OperationTest, StaticOperationsNeedNoComponent) {
@@ -166,13 +164,14 @@ TEST_F(OperationTest, StaticOperationsNeedNoComponent) {
   EXPECT_TRUE(sum->isStatic);
   EngineContext context(engine);
   const std::vector<Json> args = {2, 3};
-  EXPECT_EQ(sum->invoke(nullptr, args, context).value, Json(5));
+  EXPECT_EQ(*sum->invoke(nullptr, args, context), Json(5));
 
+  registerType<MathOps>();
   const TypeInfo& math = typeInfo<MathOps>();
   EXPECT_FALSE(math.isComponent);
   EXPECT_EQ(TypeRegistry::global().find("ReflectMathOps"), &math);
-  EXPECT_EQ(call("Max", "[4, 9]", nullptr, math).value, Json(9));
-  EXPECT_EQ(call("Max", "[-4]", nullptr, math).value, Json(0));
+  EXPECT_EQ(*call("Max", "[4, 9]", nullptr, math), Json(9));
+  EXPECT_EQ(*call("Max", "[-4]", nullptr, math), Json(0));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ private:
 class SceneFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    typeInfo<Probe>();
+    registerType<Probe>();
     folder = makeTemporaryFolder("escapade-scene-test-");
     ASSERT_FALSE(folder.empty());
     journal = &events;
@@ -106,7 +106,7 @@ protected:
   std::string add(const std::string& file, const std::string& text) {
     const std::filesystem::path path = folder / (file + ".json");
     std::ofstream(path) << text;
-    return engine.sceneFiles().add(path);
+    return engine.sceneFiles().add(path).error();
   }
   // A scene file with these objects (and templates, when given).
   std::string addScene(const std::string& name, int buildIndex, const std::string& objects,
@@ -117,7 +117,7 @@ protected:
   }
   std::string load(const std::string& name) {
     if (!engine.loadScene(name)) return "not registered";
-    return engine.applyPendingLoad();
+    return engine.applyPendingLoad().error();
   }
   // Loads a scene of these objects and returns the first Probe on the object at `path`.
   Probe* loaded(const std::string& objects, const std::string& path, const std::string& templates = "{}",
@@ -442,7 +442,7 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWholeWithMessagesThatSayWhere) {
     for (const char* mention : c.mentions) EXPECT_NE(error.find(mention), std::string::npos) << mention << " in " << error;
 
     SceneFile& file = *engine.sceneFiles().find("Bad");
-    EXPECT_EQ(checkScene(engine, file), error);
+    EXPECT_EQ(checkScene(engine, file).error(), error);
     EXPECT_EQ(objectCount(), objectsBefore);
     EXPECT_EQ(liveProbes, probesBefore);
     EXPECT_EQ(engine.activeScene().name(), "");
@@ -468,7 +468,7 @@ TEST_F(SceneFileTest, CheckSceneLeavesNothingBehind) {
                      R"({"Row": {"name": "Row", "components": [{"type": "SceneProbe"}]}})"),
             "");
   const int probesBefore = liveProbes;
-  EXPECT_EQ(checkScene(engine, *engine.sceneFiles().find("Good")), "");
+  EXPECT_TRUE(checkScene(engine, *engine.sceneFiles().find("Good")).ok());
   EXPECT_EQ(objectCount(), 0);
   EXPECT_TRUE(events.empty());
   // The templates are kept for the loads to come; only the scene's own objects are thrown away.
@@ -498,7 +498,7 @@ TEST_F(SceneFileTest, BadHeadersAndBadJsonAreRefusedWhenRegistered) {
     for (const char* mention : c.mentions) EXPECT_NE(error.find(mention), std::string::npos) << mention << " in " << error;
     EXPECT_EQ(engine.sceneFiles().find("Broken"), nullptr);
   }
-  EXPECT_NE(engine.sceneFiles().add(folder / "missing.json").find("missing.json"), std::string::npos);
+  EXPECT_NE(engine.sceneFiles().add(folder / "missing.json").error().find("missing.json"), std::string::npos);
 }
 
 // Hostile files: each is refused with one line that names the file, where and why, and never
@@ -570,7 +570,7 @@ TEST_F(HostileSceneFileTest, WhatIsNotAFileIsNamedForWhatItIs) {
   };
   for (const auto& [path, why] : cases) {
     SCOPED_TRACE(path.string());
-    EXPECT_EQ(engine.sceneFiles().add(path), path.string() + ": " + why);
+    EXPECT_EQ(engine.sceneFiles().add(path).error(), path.string() + ": " + why);
   }
 }
 

@@ -216,9 +216,9 @@ TEST_F(RemoteConfigScripted, KeysReadWithTheirTypeAndOtherwiseAsTheDefault) {
 class RemoteConfigLocal : public RemoteConfigTest {
 protected:
   RemoteConfigLocal() {
-    std::string error;
-    server = LoopbackServer::serve(served.path(), &error);
-    if (!server) ADD_FAILURE() << error;
+    Result<std::unique_ptr<LoopbackServer>> started = LoopbackServer::serve(served.path());
+    if (!started) ADD_FAILURE() << started.error();
+    server = std::move(started).valueOr(nullptr);
     service.setUrl(server ? server->baseUrl() + "/config.json" : "");
     service.addFetchCompletedHandler(owner, recorder(heard));
   }

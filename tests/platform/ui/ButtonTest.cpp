@@ -47,11 +47,10 @@ TEST_F(ButtonTest, ClickDoesNothingWhenNotInteractableOrHidden) {
 }
 
 TEST_F(ButtonTest, ClickIsAnOperationByName) {
-  std::string error;
-  const OpInfo* click = typeInfo<Button>().chooseOp("Click", {}, error);
-  ASSERT_NE(click, nullptr) << error;
+  const Result<const OpInfo*> click = typeInfo<Button>().chooseOp("Click", {});
+  ASSERT_TRUE(click.ok()) << click.error();
   EngineContext context(engine);
-  EXPECT_TRUE(click->invoke(button, {}, context).ok);
+  EXPECT_TRUE((*click)->invoke(button, {}, context).ok());
   EXPECT_EQ(counter->presses, 1);
 }
 

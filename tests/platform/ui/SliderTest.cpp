@@ -144,7 +144,7 @@ TEST_F(SliderTest, ValueSetByNameIsClamped) {
   const FieldInfo* value = typeInfo<Slider>().field("value");
   ASSERT_NE(value, nullptr);
   EngineContext context(engine);
-  EXPECT_EQ(value->set(*slider, 5, context), "");
+  EXPECT_EQ(value->set(*slider, 5, context).error(), "");
   EXPECT_FLOAT_EQ(slider->value(), 1);
   EXPECT_EQ(counter->presses, 1);
 }
@@ -153,7 +153,7 @@ TEST_F(SliderTest, ValueSetByNameIsClamped) {
 // must still stay quiet while the file is loaded, and the bounds must still apply.
 TEST(SliderSceneFileTest, LoadsItsValueWithinItsBoundsWithoutRunningTheEvent) {
   registerUiTypes();
-  typeInfo<ui_test::PressCounter>();
+  registerType<ui_test::PressCounter>();
   const std::filesystem::path folder = makeTemporaryFolder("escapade-slider");
   const std::filesystem::path file = folder / "SliderScene.json";
   std::ofstream(file) << R"({
@@ -167,9 +167,9 @@ TEST(SliderSceneFileTest, LoadsItsValueWithinItsBoundsWithoutRunningTheEvent) {
     ]
   })";
   Engine engine;
-  ASSERT_EQ(engine.sceneFiles().add(file), "");
+  ASSERT_EQ(engine.sceneFiles().add(file).error(), "");
   ASSERT_TRUE(engine.loadScene("SliderScene"));
-  ASSERT_EQ(engine.applyPendingLoad(), "");
+  ASSERT_EQ(engine.applyPendingLoad().error(), "");
   std::filesystem::remove_all(folder);
 
   auto* bar = engine.find("Bar")->getComponent<Slider>();

@@ -19,7 +19,7 @@ public:
 
 // An event that calls PressCounter.Press on `target`.
 inline SceneEvent pressEvent(GameObject& target) {
-  typeInfo<PressCounter>();  // so that the event can find the type by name
+  registerType<PressCounter>();  // so that the event can find the type by name
   return SceneEvent{{SceneCall{Ref<GameObject>(&target), std::string(PressCounter::typeName), "Press", {}}}};
 }
 

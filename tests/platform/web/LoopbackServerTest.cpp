@@ -58,12 +58,12 @@ protected:
     root.write("secret.txt", "secret-content");
     root.write("served/a.txt", "alpha");
     root.write("served/sub/b.txt", "beta");
-    server = LoopbackServer::serve(root.path() / "served", &error);
-    ASSERT_NE(server, nullptr) << error;
+    Result<std::unique_ptr<LoopbackServer>> started = LoopbackServer::serve(root.path() / "served");
+    ASSERT_TRUE(started.ok()) << started.error();
+    server = std::move(*started);
   }
 
   TempDir root;
-  std::string error;
   std::unique_ptr<LoopbackServer> server;
 };
 
@@ -115,9 +115,9 @@ TEST_F(LoopbackServerTest, AddressIsTheLoopbackAndAFreePort) {
   EXPECT_GT(server->port(), 0);
   EXPECT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()));
   auto second = LoopbackServer::serve(root.path() / "served");
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second->port(), server->port());
-  EXPECT_TRUE(rawRequest(second->port(), "GET /a.txt HTTP/1.1\r\n").has_value());
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_NE((*second)->port(), server->port());
+  EXPECT_TRUE(rawRequest((*second)->port(), "GET /a.txt HTTP/1.1\r\n").has_value());
 }
 
 // A connection kept open for more requests would hold stop() until the server's keep-alive timeout.
@@ -141,10 +141,9 @@ TEST_F(LoopbackServerTest, OnlyAnExistingFolderIsServed) {
   const std::filesystem::path notFolders[] = {root.path() / "missing", root.path() / "secret.txt", ""};
   for (const std::filesystem::path& path : notFolders) {
     SCOPED_TRACE(path.string());
-    std::string why;
-    EXPECT_EQ(LoopbackServer::serve(path, &why), nullptr);
-    EXPECT_NE(why.find(path.string()), std::string::npos) << why;
-    EXPECT_EQ(LoopbackServer::serve(path), nullptr);  // without a place for the error
+    const auto refused = LoopbackServer::serve(path);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(path.string()), std::string::npos) << refused.error();
   }
 }
 

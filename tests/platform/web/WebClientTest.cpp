@@ -53,7 +53,7 @@ protected:
     folder.write("huge.png", pngDeclaring(16000, 16000));
     const std::string png = asText(encodePng(icon).value());
     folder.write("cut.png", png.substr(0, png.size() / 2));
-    files = LoopbackServer::serve(folder.path());
+    files = LoopbackServer::serve(folder.path()).valueOr(nullptr);
     ASSERT_NE(files, nullptr);
 
     hostile.server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
@@ -117,7 +117,7 @@ struct DownloadCase {
 };
 
 TEST_F(WebClientTest, EveryKindOfDownloadEndsAsExpectedWithinOneFrame) {
-  auto stopped = LoopbackServer::serve(folder.path());
+  auto stopped = LoopbackServer::serve(folder.path()).valueOr(nullptr);
   ASSERT_NE(stopped, nullptr);
   const std::string stoppedUrl = stopped->baseUrl() + "/hello.txt";
   stopped->stop();

@@ -24,13 +24,13 @@ protected:
   MoreGamesCacheTest() {
     Statics::resetAll();
     data = makeTemporaryFolder("escapade-more-games-");
-    server = LoopbackServer::serve(std::filesystem::path(ESCAPADE_TEST_DATA) / "scenarios/services/icons");
+    server = LoopbackServer::serve(std::filesystem::path(ESCAPADE_TEST_DATA) / "scenarios/services/icons").valueOr(nullptr);
     HostSettings settings;
     settings.dataFolder = data;
     host = makeGameHost(settings);
     engine = &host->engine();
     engine->loadScene("MainMenu");
-    engine->applyPendingLoad();
+    EXPECT_TRUE(engine->applyPendingLoad().ok());
     engine->runFrame(1.0 / 60);
     list = engine->findObjectOfType<MyMoreGamesManger>();
   }

@@ -1,4 +1,4 @@
-#include "game/SavedKeys.h"
+#include "savedkeys/SavedKeys.h"
 
 #include "platform/scene/Engine.h"
 #include "platform/store/PreferencesStore.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "desktop/WindowOptions.h"
+
+#include <SDL.h>
+#include <memory>
+#include <string>
+
+namespace esc {
+
+// The SDL window with its OpenGL 3.3 core context, current on this thread while it lives.
+class GameWindow {
+public:
+  // nullptr with `error` set to one line when there is no display or no OpenGL 3.3.
+  static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // The size in pixels that is drawn to (larger than the window's on high-density screens).
+  void drawableSize(int& width, int& height) const;
+  void swap();
+  // Between the window and the desktop's full screen, without reloading anything.
+  void toggleFullscreen();
+  void setVsync(bool on);
+  // Locked, the pointer is hidden and only its motion counts, for turning the view.
+  void setPointerLocked(bool locked);
+
+private:
+  GameWindow() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool pointerLocked_ = false;
+};
+
+}  // namespace esc

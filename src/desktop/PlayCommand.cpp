@@ -1,0 +1,323 @@
+#include "desktop/PlayCommand.h"
+
+#include "app/GameSettings.h"
+#include "app/GameSetup.h"
+#include "desktop/GameWindow.h"
+#include "desktop/PlayScript.h"
+#include "desktop/SdlKeys.h"
+#include "platform/core/Statics.h"
+#include "platform/graphics/Presenter.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace esc {
+
+namespace {
+
+constexpr double longestFrame = 0.25;  // after a stall the game goes on, it does not race
+
+std::filesystem::path defaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "escapade";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "escapade";
+  }
+  return std::filesystem::current_path() / "escapade-data";
+}
+
+// Draws each frame into the window the moment the engine presents it.
+class WindowPresenter final : public Presenter {
+public:
+  WindowPresenter(GameWindow& window, Renderer& renderer) : window_(window), renderer_(renderer) {}
+  void present(const RenderSnapshot& snapshot) override {
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    renderer_.draw(snapshot, 0, width, height);
+  }
+
+private:
+  GameWindow& window_;
+  Renderer& renderer_;
+};
+
+bool writePicture(const Texture& picture, const std::string& file) {
+  const auto png = encodePng(picture);
+  std::ofstream out(file, std::ios::binary);
+  if (png) out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  return png && out.good();
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&event);
+}
+
+void pushButton(Uint32 type, Uint8 button) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+class PlayLoop {
+public:
+  PlayLoop(Engine& engine, GameWindow& window, const WindowOptions& options, std::vector<PlayAction> script)
+      : engine_(engine), window_(window), options_(options), script_(std::move(script)) {}
+
+  int run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running_) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      pushScriptedEvents();
+      for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+      if (!running_) break;
+      if (paused()) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = SDL_GetPerformanceCounter();
+        continue;
+      }
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double delta = std::min(static_cast<double>(now - last) / ticks, longestFrame);
+      last = now;
+      int width = 0;
+      int height = 0;
+      window_.drawableSize(width, height);
+      engine_.screen() = {width, height};
+      engine_.runFrame(delta);
+      captureIfAsked(width, height);
+      window_.swap();
+      followPointerLock();
+      ++frame_;
+      pace(frameStart, ticks);
+    }
+    return status_;
+  }
+
+private:
+  bool paused() const { return options_.pauseOnFocusLoss && !focused_ && script_.empty(); }
+
+  void handle(const SDL_Event& event) {
+    Input& input = engine_.input();
+    switch (event.type) {
+      case SDL_QUIT: running_ = false; break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = false;
+          releaseEverything();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          focused_ = true;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+        if (down && (key == SDLK_F11 || (key == SDLK_RETURN && alt))) {
+          if (!event.key.repeat) window_.toggleFullscreen();
+          break;
+        }
+        if (event.key.repeat) break;
+        if (down && key == SDLK_ESCAPE) pointerReleased_ = true;
+        if (down) pressButtonsFor(key);
+        const auto bound = options_.keyBindings.find(key);
+        const int code = bound != options_.keyBindings.end() ? bound->second : engineKeyFor(key);
+        if (code) input.setKey(code, down);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        int height = 0;
+        int width = 0;
+        window_.drawableSize(width, height);
+        const glm::vec2 position(static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y));
+        // Pointer motion up is positive, as the engine's axes count it.
+        const glm::vec2 motion(static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel));
+        input.moveMouse(position, motion * options_.mouseScale);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN) pointerReleased_ = false;
+        if (const int code = engineButtonFor(event.button.button)) input.setKey(code, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      default: break;
+    }
+  }
+
+  void pressButtonsFor(SDL_Keycode key) {
+    const auto found = options_.buttonKeys.find(key);
+    if (found == options_.buttonKeys.end()) return;
+    for (const std::string& path : found->second) {
+      GameObject* object = engine_.find(path);
+      Button* button = object && object->activeInHierarchy() ? object->getComponent<Button>() : nullptr;
+      if (button && button->interactable) {
+        button->Click();
+        return;
+      }
+    }
+  }
+
+  // Keys held when the focus went would otherwise stay down for good.
+  void releaseEverything() {
+    for (int code = 1; code <= KeyCode::Last; ++code) engine_.input().setKey(code, false);
+    pointerReleased_ = true;
+  }
+
+  // The pointer is locked in the level while the window has focus; Escape frees it until the
+  // next click.
+  void followPointerLock() {
+    const bool inLevel = engine_.activeScene().name() == "TheGame";
+    engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_);
+    window_.setPointerLocked(engine_.input().pointerLocked());
+  }
+
+  void pace(Uint64 frameStart, double ticks) {
+    const int target = engine_.time().targetFrameRate();
+    if (target <= 0) return;
+    const double wanted = 1.0 / target;
+    for (;;) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
+      if (spent >= wanted) return;
+      // Sleep most of the rest, then wait out the last millisecond precisely.
+      const double left = wanted - spent;
+      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+  }
+
+  void pushScriptedEvents() {
+    while (next_ < script_.size() && script_[next_].frame <= frame_) {
+      const PlayAction& action = script_[next_];
+      const auto word = [&](std::size_t i) { return i < action.words.size() ? action.words[i] : std::string(); };
+      if (action.verb == "key") {
+        const SDL_Keycode key = SDL_GetKeyFromName(word(1).c_str());
+        if (word(0) == "down" || word(0) == "tap") pushKey(SDL_KEYDOWN, key);
+        if (word(0) == "up") pushKey(SDL_KEYUP, key);
+        if (word(0) == "tap") taps_.push_back({frame_ + 1, key});
+      } else if (action.verb == "mouse" && word(0) == "move") {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = std::atoi(word(1).c_str());
+        event.motion.yrel = std::atoi(word(2).c_str());
+        SDL_PushEvent(&event);
+      } else if (action.verb == "mouse") {
+        const Uint8 button = word(1) == "Right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        pushButton(word(0) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, button);
+      } else if (action.verb == "capture") {
+        captures_.push_back(word(0));
+      } else if (action.verb == "quit") {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+      }
+      ++next_;
+    }
+    for (auto tap = taps_.begin(); tap != taps_.end();) {
+      if (tap->first <= frame_) {
+        pushKey(SDL_KEYUP, tap->second);
+        tap = taps_.erase(tap);
+      } else {
+        ++tap;
+      }
+    }
+  }
+
+  void captureIfAsked(int width, int height) {
+    for (const std::string& file : captures_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glReadBuffer(GL_BACK);
+      if (!writePicture(readPixels(width, height), file)) {
+        std::cerr << "escapade play: cannot write " << file << "\n";
+        status_ = 3;
+      }
+    }
+    captures_.clear();
+  }
+
+  Engine& engine_;
+  GameWindow& window_;
+  const WindowOptions& options_;
+  std::vector<PlayAction> script_;
+  std::size_t next_ = 0;
+  std::vector<std::pair<long, SDL_Keycode>> taps_;
+  std::vector<std::string> captures_;
+  long frame_ = 0;
+  bool running_ = true;
+  bool focused_ = true;
+  bool pointerReleased_ = false;
+  int status_ = 0;
+};
+
+}  // namespace
+
+bool displayPresent() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+int runPlay(const std::vector<std::string>& args, const std::optional<std::string>& data) {
+  std::vector<PlayAction> script;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--script" && i + 1 < args.size()) {
+      std::string error;
+      script = readPlayScript(args[++i], error);
+      if (!error.empty()) {
+        std::cerr << "escapade play: " << error << "\n";
+        return 2;
+      }
+      continue;
+    }
+    std::cerr << "usage: escapade play [--script FILE]\n";
+    return 2;
+  }
+
+  Statics::resetAll();
+  HostSettings settings;
+  settings.dataFolder = data ? std::filesystem::path(*data) : defaultDataFolder();
+  settings.desktop = true;
+  settings.services = ServiceMode::Local;
+  settings.waitForWeb = false;
+  Log settingsLog;
+  settingsLog.echoTo(&std::cerr);
+  const WindowOptions options = loadWindowOptions(shippedSettingsFile(), settingsLog);
+
+  std::string error;
+  const std::unique_ptr<GameWindow> window = GameWindow::open(options, error);
+  if (!window) {
+    std::cerr << "escapade play: " << error << "; escapade demo plays the game without a window\n";
+    return 3;
+  }
+  Renderer renderer([](const std::string& line) { std::cerr << "escapade play: " << line << "\n"; });
+  if (!renderer.ok()) return 3;
+  WindowPresenter presenter(*window, renderer);
+  std::filesystem::create_directories(settings.dataFolder);
+  std::unique_ptr<Host> host = makeGameHost(settings);
+  Engine& engine = host->engine();
+  engine.log().echoTo(&std::cerr);
+  addPresentation(engine, presenter);
+  if (!engine.loadScene("MainMenu")) return 3;
+  if (Status loaded = engine.applyPendingLoad(); !loaded) {
+    std::cerr << "escapade play: " << loaded.error() << "\n";
+    return 3;
+  }
+  PlayLoop loop(engine, *window, options, std::move(script));
+  const int status = loop.run();
+  host.reset();
+  Statics::resetAll();
+  return status;
+}
+
+}  // namespace esc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace esc {
+
+// A script that plays the window by itself, for tests and recordings: each line is
+// "FRAME ACTION ...", and its action is pushed into SDL's event queue (so it takes the path a
+// real key or mouse takes) just before that frame runs:
+//   30 key down W        30 key up W        30 key tap Return
+//   40 mouse move 25 0   (pointer motion in pixels, right and down)
+//   45 mouse down Left   46 mouse up Left
+//   90 capture OUT.png   (the window's pixels after that frame is drawn)
+//   91 quit
+struct PlayAction {
+  long frame = 0;
+  std::string verb;  // "key", "mouse", "capture", "quit"
+  std::vector<std::string> words;
+};
+
+// The actions in frame order; `error` names the line that cannot be read.
+std::vector<PlayAction> readPlayScript(const std::filesystem::path& file, std::string& error);
+
+}  // namespace esc

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/graphics/MeshShape.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace esc {
+
+// What the main camera sees and how the sky and the air look.
+struct ViewSnapshot {
+  bool present = false;  // false: no main camera, only the background is drawn
+  glm::mat4 view{1};        // world to view space: x right, y up, z the depth ahead
+  glm::mat4 projection{1};  // view space to clip space, the camera's own projection
+  glm::vec3 position{0};
+  Color background = Color::black();
+  bool skyGradient = false;
+  Color skyTop = Color::black();
+  Color ambient = Color::black();
+  float fogDensity = 0;
+  bool bloom = false;
+};
+
+struct MeshSnapshot {
+  MeshShape shape = MeshShape::cube;
+  glm::mat4 world{1};
+  Color color;
+  bool emissive = false;
+};
+
+struct LightSnapshot {
+  glm::vec3 direction{0, 0, 1};  // where the light travels, world space, unit length
+  Color color;
+  float intensity = 1;
+  bool shadows = true;
+};
+
+// Plain values, taken once per frame in the presentation phase; the renderer draws from this
+// alone and never sees a component. Lists keep their capacity from frame to frame.
+struct RenderSnapshot {
+  int width = 0;
+  int height = 0;
+  ViewSnapshot view;
+  std::vector<MeshSnapshot> meshes;  // in hierarchy order, roots of the active scene first
+  std::vector<LightSnapshot> lights;
+};
+
+}  // namespace esc
