@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace esc;
   const DecodedImage image = decodePng({data, size});
-  if (image.texture && !encodePng(*image.texture)) __builtin_trap();
-  decodeImage({data, size});
+  if (image && !encodePng(**image)) __builtin_trap();
+  (void)decodeImage({data, size});
   return 0;
 }

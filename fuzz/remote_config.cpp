@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.fetchConfigs({}, {});
   config.update();
   std::vector<std::string> keys = {"isPassedReview", "IsShowMoreGames", "JsonText"};
-  const ParsedJson parsed = parseJsonSafely(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (parsed.ok() && parsed.value.is_object()) {
-    for (const auto& [key, value] : parsed.value.items()) keys.push_back(key);
+  const Result<Json> parsed = parseJsonSafely(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parsed && parsed->is_object()) {
+    for (const auto& item : parsed->items()) keys.push_back(item.key());
   }
   for (const std::string& key : keys) {
     config.getBool(key);

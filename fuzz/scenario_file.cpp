@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace esc;
-  std::vector<ScenarioLine> lines;
-  if (!parseScenario(std::string(reinterpret_cast<const char*>(data), size), lines).empty()) return 0;
-  for (const ScenarioLine& line : lines) {
+  const Result<std::vector<ScenarioLine>> lines = parseScenario(std::string(reinterpret_cast<const char*>(data), size));
+  if (!lines) return 0;
+  for (const ScenarioLine& line : *lines) {
     if (line.tokens.empty()) __builtin_trap();  // blank lines are dropped
-    for (const Token& token : line.tokens) parseJsonSafely(token.raw);
+    for (const Token& token : line.tokens) (void)parseJsonSafely(token.raw, kScenarioValueLimits);
   }
   return 0;
 }

@@ -14,11 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Statics::resetAll();
   Host host;
   Engine& engine = host.engine();
-  SceneFile* file = nullptr;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!engine.sceneFiles().addText("fuzz.json", text, &file).empty()) return 0;
-  if (!checkScene(engine, *file).empty()) return 0;
-  engine.loadScene(file->name);
-  if (engine.applyPendingLoad().empty()) host.runFrame(1.0 / 60);
+  Result<SceneFile*> file = engine.sceneFiles().addText("fuzz.json", text);
+  if (!file || !checkScene(engine, **file)) return 0;
+  engine.loadScene((*file)->name);
+  if (engine.applyPendingLoad()) host.runFrame(1.0 / 60);
   return 0;
 }
