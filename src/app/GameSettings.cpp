@@ -39,12 +39,12 @@ std::filesystem::path shippedSettingsFile() {
 
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   const std::string where = "Settings " + file.string();
-  const TextFile read = readTextFile(file, JsonLimits{}.maxBytes);
-  if (!read.ok()) {
-    log.error(where + ": " + read.error + "; running offline with no leaderboards");
+  const Result<std::string> text = readTextFile(file, JsonLimits{}.maxBytes);
+  if (!text) {
+    log.error(where + ": " + text.error() + "; running offline with no leaderboards");
     return {};
   }
-  return parseGameSettings(read.text, where, log);
+  return parseGameSettings(*text, where, log);
 }
 
 GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log) {

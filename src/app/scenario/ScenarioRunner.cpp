@@ -96,12 +96,12 @@ ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem:
     : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
-  const TextFile read = readTextFile(file, kMaxScenarioBytes);
-  if (!read.ok()) {
-    totals.error = file.string() + ": cannot read the scenario file: " + read.error;
+  const Result<std::string> text = readTextFile(file, kMaxScenarioBytes);
+  if (!text) {
+    totals.error = file.string() + ": cannot read the scenario file: " + text.error();
     return false;
   }
-  Result<std::vector<ScenarioLine>> parsed = parseScenario(read.text);
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(*text);
   if (!parsed) {
     totals.error = file.string() + ": " + parsed.error();
     return false;

@@ -10,7 +10,7 @@ namespace esc {
 
 namespace {
 
-TextFile failure(std::string error) { return {{}, std::move(error)}; }
+Error failure(std::string error) { return Error{std::move(error)}; }
 
 std::string overLimit(std::size_t maxBytes) {
   return "the file is over the " + std::to_string(maxBytes) + "-byte limit";
@@ -28,7 +28,7 @@ const char* unreadableKind(mode_t mode) {
 
 }  // namespace
 
-TextFile readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
+Result<std::string> readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failure(std::string("cannot read the file: ") + std::strerror(errno));
   struct stat st {};
@@ -47,7 +47,7 @@ TextFile readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
                    "-byte limit");
   }
 
-  TextFile result;
+  std::string text;
   // A file may grow while it is read: one byte past the limit is enough to know it is too big.
   char buffer[64 * 1024];
   for (;;) {
@@ -59,14 +59,14 @@ TextFile readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
       return failure(std::string("cannot read the file: ") + std::strerror(saved));
     }
     if (n == 0) break;
-    if (result.text.size() + static_cast<std::size_t>(n) > maxBytes) {
+    if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
       ::close(fd);
       return failure(overLimit(maxBytes));
     }
-    result.text.append(buffer, static_cast<std::size_t>(n));
+    text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return result;
+  return text;
 }
 
 }  // namespace esc

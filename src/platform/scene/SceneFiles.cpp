@@ -6,9 +6,9 @@
 namespace esc {
 
 Result<SceneFile*> SceneFiles::add(const std::filesystem::path& file) {
-  const TextFile read = readTextFile(file, kSceneFileLimits.maxBytes);
-  if (!read.ok()) return Error{file.string() + ": cannot read the scene file: " + read.error};
-  return addText(file, read.text);
+  const Result<std::string> text = readTextFile(file, kSceneFileLimits.maxBytes);
+  if (!text) return Error{file.string() + ": cannot read the scene file: " + text.error()};
+  return addText(file, *text);
 }
 
 Result<SceneFile*> SceneFiles::addText(const std::filesystem::path& file, std::string_view text) {

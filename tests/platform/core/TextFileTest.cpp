@@ -37,9 +37,9 @@ TEST_F(TextFileTest, ReadsUpToTheLimitAndSaysWhatTheFileIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
-    const TextFile read = readTextFile(c.file, c.limit);
-    EXPECT_EQ(read.error, c.error);
-    EXPECT_EQ(read.text, c.text);
+    const Result<std::string> read = readTextFile(c.file, c.limit);
+    EXPECT_EQ(read.error(), c.error);
+    EXPECT_EQ(read.valueOr(""), c.text);
   }
 }
 
