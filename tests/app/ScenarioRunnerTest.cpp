@@ -1,4 +1,5 @@
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/core/Log.h"
 #include "platform/core/TempFolder.h"
 
 #include <fstream>
@@ -65,6 +66,39 @@ TEST_F(ScenarioRunnerTest, ASceneFileWithAnUnknownFieldStopsTheRunNamingFileObje
   EXPECT_NE(totals.error.find("\"Canvas/Lives\""), std::string::npos) << totals.error;
   EXPECT_NE(totals.error.find("\"txet\""), std::string::npos) << totals.error;
   EXPECT_EQ(totals.passed + totals.failed, 0);
+}
+
+// The log keeps only its latest lines: what it no longer holds cannot be counted, so such an
+// expectation stops the run instead of guessing; a line still kept is found all the same.
+TEST_F(ScenarioRunnerTest, ExpectationsOnLinesTheLogNoLongerKeepsStopTheRun) {
+  write("health.json", R"({ "scene": "Health", "objects": [
+    { "name": "Player", "components": [{ "type": "PlayerController" },
+      { "type": "MyPlayerHealthController", "fields": { "playerController": "@Player" } }] }] })");
+  std::string check = "call Player MyPlayerHealthController.CheckPlayerHealth 0\n";
+  std::string many;
+  for (std::size_t i = 0; i <= Log::defaultHistory; ++i) many += check;
+  const std::string start = "scene health.json\nload Health\n" + many;
+  const struct {
+    const char* name;
+    std::string ending;
+    bool stops;
+  } cases[] = {
+      {"a kept line is found", "expect log \"currentHealth :100\"\n", false},
+      {"a count", "expect logcount \"currentHealth :100\" 4097\n", true},
+      {"an absence", "expect nolog \"NoMoreLifes\"\n", true},
+      {"a line not among the kept ones", "expect log \"NoMoreLifes\"\n", true},
+      {"after a clear", "log clear\n" + check + "expect logcount \"currentHealth :100\" 1\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScenarioTotals totals = run(write("many.scenario", start + c.ending));
+    if (c.stops) {
+      EXPECT_NE(totals.error.find("older ones since the last log clear are gone"), std::string::npos) << totals.error;
+    } else {
+      EXPECT_EQ(totals.error, "");
+      EXPECT_EQ(totals.passed, 1);
+    }
+  }
 }
 
 TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {

@@ -129,7 +129,8 @@ void setField(ScenarioStep& s) {
   GameObject& target = s.object(1);
   const auto [typeName, fieldName] = s.member(2);
   Component& on = s.component(target, typeName);
-  const FieldInfo& field = s.check(s.driver().writableField(on, typeName, fieldName));
+  const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
+  s.check(s.driver().writable(typeName, field));
   s.check(s.driver().write(on, typeName, field, s.value(3)));
 }
 

@@ -73,9 +73,9 @@ void dispatch(ScenarioStep& step) {
 }
 
 void execute(ScenarioRun& run, const ScenarioLine& written) {
-  ScenarioLine line;
-  if (std::string error = run.withPlaceholders(written, line); !error.empty()) ScenarioStep(run, written).stop(error);
-  ScenarioStep step(run, line);
+  Result<ScenarioLine> replaced = run.withPlaceholders(written);
+  if (!replaced) ScenarioStep(run, written).stop(replaced.error());
+  ScenarioStep step(run, *replaced);
   try {
     dispatch(step);
   } catch (const std::exception& failure) {

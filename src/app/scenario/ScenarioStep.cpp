@@ -12,11 +12,6 @@ void ScenarioStep::stop(const std::string& message) const {
   throw Stop{run.file().string() + ":" + std::to_string(line.number) + ": " + message};
 }
 
-void ScenarioStep::fail(const DriverError& error) const {
-  if (error.kind == DriverError::Kind::Missing) throw Missing{error.message};
-  stop(error.message);
-}
-
 void ScenarioStep::tokens(std::size_t count) const {
   if (line.tokens.size() != count) {
     stop("expected " + std::to_string(count - 1) + " arguments, found " + std::to_string(line.tokens.size() - 1));
@@ -79,10 +74,10 @@ std::pair<std::string, std::string> ScenarioStep::member(std::size_t index) cons
   return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
-GameObject& ScenarioStep::object(std::size_t index) const { return check(driver().find(word(index))); }
+GameObject& ScenarioStep::object(std::size_t index) const { return found(driver().find(word(index))); }
 
 Component& ScenarioStep::component(GameObject& on, const std::string& typeName) const {
-  return check(driver().component(on, typeName));
+  return found(driver().component(on, check(driver().componentType(typeName))));
 }
 
 }  // namespace esc

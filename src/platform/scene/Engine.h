@@ -168,6 +168,7 @@ private:
   // Destruction (EngineDestruction.cpp).
   void destroyQueued();
   void destroyNow(const std::vector<GameObject*>& roots);
+  void removeFromWorld(GameObject& object);
 
   // Scene loads (EngineSceneLoad.cpp).
   void applyRequestedLoad();
@@ -179,7 +180,7 @@ private:
   Screen screen_;
   Random random_;
   Assets assets_;
-  Scheduler scheduler_{time_};
+  Scheduler scheduler_{time_, log_};
   SceneFiles sceneFiles_;
   ServiceRegistry services_;
   std::array<std::vector<std::function<void()>>, framePhaseCount> phaseHandlers_;

@@ -1,5 +1,6 @@
 #include "platform/scene/Engine.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/scene/ComponentWalk.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TreeWalk.h"
@@ -20,6 +21,15 @@ void collectTree(GameObject& root, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+void Engine::removeFromWorld(GameObject& object) {
+  const std::size_t index = object.worldIndex_;
+  // A stale index would take another object's place in the world.
+  if (!invariant(index < objects_.size() && objects_[index].get() == &object)) return;
+  objects_[index] = std::move(objects_.back());
+  objects_[index]->worldIndex_ = index;
+  objects_.pop_back();
+}
+
 void Engine::destroyDetached(GameObject& root) {
   std::vector<GameObject*> tree;
   collectTree(root, tree);
@@ -28,10 +38,7 @@ void Engine::destroyDetached(GameObject& root) {
   }
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* object = *it;
-    const std::size_t index = object->worldIndex_;
-    objects_[index] = std::move(objects_.back());
-    objects_[index]->worldIndex_ = index;
-    objects_.pop_back();
+    removeFromWorld(*object);
   }
 }
 
@@ -98,10 +105,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   std::erase_if(activeScene_->roots_, gone);
   std::erase_if(survivors_.roots_, gone);
   for (GameObject* object : doomed) {
-    const std::size_t index = object->worldIndex_;
-    objects_[index] = std::move(objects_.back());
-    objects_[index]->worldIndex_ = index;
-    objects_.pop_back();
+    removeFromWorld(*object);
   }
 }
 
