@@ -156,7 +156,8 @@ private:
   void compactLists();
 
   // The frame (Engine.cpp).
-  void runPhase(FramePhase phase, double realDelta);
+  template <FramePhase phase>
+  void runPhase(double realDelta);
   void runHandlers(FramePhase phase);
   void advanceClock(double realDelta);
   void runStarts();
