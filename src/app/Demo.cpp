@@ -22,6 +22,7 @@
 #include "platform/ui/TextLabel.h"
 #include "services/MyIapManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -52,28 +53,28 @@ private:
 
   // New log lines since the last call, as a player's console would show them.
   void showLog() {
-    const auto& lines = engine_.log().lines();
-    for (; logShown_ < lines.size(); ++logShown_) {
-      const LogLine& line = lines[logShown_];
+    const Log& log = engine_.log();
+    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
+      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
       detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
     }
   }
 
   std::string text(const std::string& path) {
-    DriverResult<TextLabel&> label = driver_.component<TextLabel>(path);
+    Result<TextLabel&> label = driver_.component<TextLabel>(path);
     return label ? "\"" + label->text() + "\"" : "(no label)";
   }
 
   bool shown(const std::string& path) {
-    DriverResult<GameObject&> object = driver_.find(path);
+    Result<GameObject&> object = driver_.find(path);
     return object && object->activeInHierarchy();
   }
 
   // The game's own components are called by name, as its buttons and scene events call them.
   bool call(const std::string& path, const std::string& typeName, const std::string& op, const std::vector<Json>& args = {}) {
-    DriverResult<std::optional<Json>> called = driver_.call(path, typeName, op, args);
+    Result<std::optional<Json>> called = driver_.call(path, typeName, op, args);
     if (!called) {
-      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\": " << called.error().message << "\n";
+      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\": " << called.error() << "\n";
       return false;
     }
     return true;
@@ -95,7 +96,7 @@ private:
   }
 
   std::string position(const std::string& path) {
-    DriverResult<GameObject&> object = driver_.find(path);
+    Result<GameObject&> object = driver_.find(path);
     if (!object) return "(gone)";
     const glm::vec3 p = object->transform().position();
     return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
@@ -103,7 +104,7 @@ private:
 
   // The texts of the mission panel's rows, in order.
   std::string missionRows() {
-    DriverResult<GameObject&> rows = driver_.find("HUD/Missions/Tasks");
+    Result<GameObject&> rows = driver_.find("HUD/Missions/Tasks");
     if (!rows) return "(no mission panel)";
     std::string out;
     for (Transform* row : rows->transform().children()) {
@@ -115,7 +116,7 @@ private:
   }
 
   std::string fadeAlpha() {
-    DriverResult<CanvasGroup&> layer = driver_.component<CanvasGroup>("HUD/Fade");
+    Result<CanvasGroup&> layer = driver_.component<CanvasGroup>("HUD/Fade");
     return layer ? formatFloat(layer->alpha()) : "?";
   }
 
@@ -129,7 +130,7 @@ private:
 
   // The more-games list as the player sees it.
   std::string moreGames() {
-    DriverResult<GameObject&> entries = driver_.find("Canvas/MoreGames/Entries");
+    Result<GameObject&> entries = driver_.find("Canvas/MoreGames/Entries");
     if (!entries) return "(no list)";
     std::string out;
     for (Transform* entry : entries->transform().children()) {
@@ -157,7 +158,7 @@ private:
   Host& host_;
   Engine& engine_;
   SceneDriver driver_;
-  std::size_t logShown_ = 0;
+  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
 };
 
 bool DemoPlayer::openMenu() {
@@ -197,11 +198,11 @@ bool DemoPlayer::visitShop() {
   say("Pack 2 costs more coins than the player has.");
   click("Canvas/Shop/Pack2");
   frames(1);
-  DriverResult<AudioSource&> sound = driver_.component<AudioSource>("Audio/Sound");
+  Result<AudioSource&> sound = driver_.component<AudioSource>("Audio/Sound");
   auto played = [&](const char* clip) { return std::to_string(sound ? sound->oneShotCount(engine_.assets().clip(clip)) : 0); };
   detail("refused: the failure sound has played " + played("Failed") + " time(s); coins " + text("Canvas/Shop/Coins"));
 
-  DriverResult<MyIapManager&> shop = driver_.component<MyIapManager>("Canvas/Shop");
+  Result<MyIapManager&> shop = driver_.component<MyIapManager>("Canvas/Shop");
   if (!shop || shop->LifesPrices.empty()) {
     out_ << "demo: the shop sells no lives\n";
     return false;
@@ -270,7 +271,7 @@ bool DemoPlayer::playLevel() {
   closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", coins " + text("Canvas/Coins") + ", timer " + text("Canvas/Timer") +
          ", stage " + text("Canvas/Stage"));
-  if (DriverResult<FirstPersonCamera&> camera = driver_.component<FirstPersonCamera>("Player/Camera")) {
+  if (Result<FirstPersonCamera&> camera = driver_.component<FirstPersonCamera>("Player/Camera")) {
     detail("camera turn speed " + formatFloat(camera->rotationSpeed) + " (saved sensitivity 0.3 x 6)");
   }
   detail(std::string("HUD: mission panel ") + (shown("HUD/Missions") ? "shown" : "hidden") + ", health bar " +
@@ -283,7 +284,7 @@ bool DemoPlayer::playLevel() {
   detail("mission \"" + std::string(shown("HUD/Missions") ? "Your Settings:" : "?") + "\" rows: " + missionRows());
   call("HUD", "TrelvoHudManager", "CreateHealthBar", {Json{{"health", 100}, {"maxHealth", 100}}});
   seconds(0.5);
-  DriverResult<Slider&> bar = driver_.component<Slider>("HUD/Health/Bar");
+  Result<Slider&> bar = driver_.component<Slider>("HUD/Health/Bar");
   detail(std::string("health bar ") + (shown("HUD/Health") ? "shown" : "hidden") + " at " +
          (bar ? formatFloat(bar->value()) : "?") + ", label " + text("HUD/Health/Bar/Text"));
   showLog();
@@ -305,7 +306,7 @@ bool DemoPlayer::visitMechanics() {
   say("On the way the player switches the conveyor on: it pushes its crate toward 20 units per second.");
   call("Conveyor/Zone", "MyAddForce", "ActivateForwardForce", {200});
   seconds(0.5);
-  if (DriverResult<Rigidbody&> crate = driver_.component<Rigidbody>("Conveyor/Crate")) {
+  if (Result<Rigidbody&> crate = driver_.component<Rigidbody>("Conveyor/Crate")) {
     char speed[64];
     std::snprintf(speed, sizeof speed, "crate moving forward at %.1f units per second", static_cast<double>(crate->velocity.z));
     detail(speed);
@@ -314,23 +315,23 @@ bool DemoPlayer::visitMechanics() {
 
   say("The player picks up the school's key and walks to its doors.");
   call("School", "MyTeacherSchoolManager", "HasKey");
-  if (DriverResult<GameObject&> player = driver_.find("Player")) player->transform().setPosition({20, 1, -2});
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({20, 1, -2});
   frames(1);
-  DriverResult<Door&> door = driver_.component<Door>("School/DoorLeft");
+  Result<Door&> door = driver_.component<Door>("School/DoorLeft");
   detail(std::string("key icon ") + (shown("Canvas/KeyIcon") ? "shown" : "hidden") + ", doors " +
          (door && door->isOpen() ? "open" : "shut"));
 
   say("In the pipe room the player carries a pipe from the pile and sets it down.");
   call("PipeRoom", "MyPipesManager", "TakeOnePipes");
   frames(1);
-  DriverResult<MyPipesManager&> pipes = driver_.component<MyPipesManager>("PipeRoom");
+  Result<MyPipesManager&> pipes = driver_.component<MyPipesManager>("PipeRoom");
   detail(std::string("pipe in hand ") + (shown("Player/Hands/HeldPipe") ? "yes" : "no") + ", drop button " +
          (shown("Canvas/DropPipe") ? "shown" : "hidden") + ", pipes left in the pile " +
          (pipes ? std::to_string(pipes->remainPipes) : "?"));
   click("Canvas/DropPipe");
   frames(1);
   detail(std::string("pipe set down: ") + (shown("PipeRoom/Placed/Pipe4") ? "standing at the marker" : "not placed"));
-  if (DriverResult<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 1, 40});
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 1, 40});
   showLog();
   return true;
 }
@@ -344,7 +345,7 @@ bool DemoPlayer::failAndContinue(int attempt) {
   frames(1);
   detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
          formatFloat(engine_.time().timeScale()) + ", timer " + text("Canvas/Timer"));
-  DriverResult<Animator&> effect = driver_.component<Animator>("HUD/ScreenEffect");
+  Result<Animator&> effect = driver_.component<Animator>("HUD/ScreenEffect");
   detail("HUD: damage flash " + (effect ? Json(effect->state()).dump() : "?") +
          ", health label " + text("HUD/Health/Bar/Text"));
   say("The player presses Continue.");
@@ -353,7 +354,7 @@ bool DemoPlayer::failAndContinue(int attempt) {
   closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
   if (shown("Canvas/RetryMenu")) {
-    DriverResult<AudioSource&> sfx = driver_.component<AudioSource>("Sfx");
+    Result<AudioSource&> sfx = driver_.component<AudioSource>("Sfx");
     const int played = sfx ? sfx->oneShotCount(engine_.assets().clip("Failed")) : 0;
     detail("refused: the retry menu stays, the failure sound has played " + std::to_string(played) + " time(s)");
   } else {

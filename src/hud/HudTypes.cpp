@@ -1,9 +1,13 @@
 #include "hud/HudTypes.h"
 
 #include "hud/AnimationController.h"
+#include "hud/CompassPanelManager.h"
+#include "hud/CompassWaypointUI.h"
 #include "hud/CrossHairManager.h"
 #include "hud/CrosshairGraphics.h"
 #include "hud/HealthBarManager.h"
+#include "hud/InputIconManager.h"
+#include "hud/InputTooltipManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/MissionTask.h"
 #include "hud/PickupNotificationManager.h"
@@ -13,15 +17,22 @@
 #include "hud/SecondaryNotificationManager.h"
 #include "hud/SkillPanelManager.h"
 #include "hud/TrelvoHudManager.h"
+#include "hud/WaypointMarkerUI.h"
+#include "hud/WaypointPanelManager.h"
+#include "hud/WaypointWorldMarker.h"
 #include "platform/reflect/Declaration.h"
 
 namespace esc {
 
 void registerHudTypes() {
   registerType<AnimationController>();
+  registerType<CompassPanelManager>();
+  registerType<CompassWaypointUI>();
   registerType<CrossHairManager>();
   registerType<CrosshairGraphics>();
   registerType<HealthBarManager>();
+  registerType<InputIconManager>();
+  registerType<InputTooltipManager>();
   registerType<MissionPanelManager>();
   registerType<MissionTask>();
   registerType<PickupNotificationManager>();
@@ -31,6 +42,9 @@ void registerHudTypes() {
   registerType<SecondaryNotificationManager>();
   registerType<SkillPanelManager>();
   registerType<TrelvoHudManager>();
+  registerType<WaypointMarkerUI>();
+  registerType<WaypointPanelManager>();
+  registerType<WaypointWorldMarker>();
 }
 
 }  // namespace esc

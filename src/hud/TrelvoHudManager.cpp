@@ -1,7 +1,10 @@
 #include "hud/TrelvoHudManager.h"
 
+#include "hud/CompassPanelManager.h"
 #include "hud/CrossHairManager.h"
 #include "hud/HealthBarManager.h"
+#include "hud/InputIconManager.h"
+#include "hud/InputTooltipManager.h"
 #include "hud/MissionPanelManager.h"
 #include "hud/PanelForwarding.h"
 #include "hud/PickupNotificationManager.h"
@@ -9,6 +12,7 @@
 #include "hud/ScreenEffectPanelManager.h"
 #include "hud/SecondaryNotificationManager.h"
 #include "hud/SkillPanelManager.h"
+#include "hud/WaypointPanelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -36,11 +40,15 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
       .field("skillPanelManager", &H::skillPanelManager)
       .field("primaryNotificationPanel", &H::primaryNotificationPanel)
       .field("secondaryNotificationManager", &H::secondaryNotificationManager)
+      .field("inputTooltipManager", &H::inputTooltipManager)
       .field("pickupNotificationManager", &H::pickupNotificationManager)
       .field("healthBarManager", &H::healthBarManager)
       .field("crossHairManager", &H::crossHairManager)
+      .field("waypointPanelManager", &H::waypointPanelManager)
+      .field("compassPanelManager", &H::compassPanelManager)
       .field("screenEffectPanel", &H::screenEffectPanel)
       .field("fadeToColorPanel", &H::fadeToColorPanel)
+      .field("inputIconManager", &H::inputIconManager)
       .field("_defaultState_compassPanel", &H::_defaultState_compassPanel)
       .property("mainCam", &H::mainCamera, &H::SetMainCamera)
       .readOnly("lastFadeType", [](const H& hud) { return hud.lastFadeType; });
@@ -65,6 +73,8 @@ void TrelvoHudManager::declare(Declaration<TrelvoHudManager>& d) {
   declareHealthOperations(d);
   declareSkillOperations(d);
   declareCrosshairOperations(d);
+  declareWaypointOperations(d);
+  declareTooltipOperations(d);
 }
 
 void TrelvoHudManager::awake() {
@@ -77,20 +87,19 @@ void TrelvoHudManager::awake() {
   *instance_ = Ref<TrelvoHudManager>(this);
   engine().dontDestroyOnLoad(gameObject());
 
-  // In this order; panels below the HUD root go off before they ever run. The panels still
-  // to be built take the places named in the comments.
+  // In this order; panels below the HUD root go off before they ever run.
   deactivatePanel(missionPanelManager);
   deactivatePanel(skillPanelManager);
   deactivatePanel(primaryNotificationPanel);
   deactivatePanel(secondaryNotificationManager);
-  // inputIconManager
-  // inputTooltipManager
+  deactivatePanel(inputIconManager);
+  deactivatePanel(inputTooltipManager);
   deactivatePanel(pickupNotificationManager);
   deactivatePanel(healthBarManager);
   deactivatePanel(crossHairManager);
   deactivatePanel(screenEffectPanel);
-  // Then the compass panel's active state becomes _defaultState_compassPanel. The waypoint
-  // panel and the fade layer keep their editor state.
+  // The waypoint panel and the fade layer keep their editor state.
+  if (CompassPanelManager* compass = compassPanelManager.get()) compass->gameObject().setActive(_defaultState_compassPanel);
 
   mainCam = Camera::main(engine());
 }
@@ -99,7 +108,22 @@ void TrelvoHudManager::onDestroy() {
   if (instance() == this) instance_->reset();
 }
 
-void TrelvoHudManager::SetMainCamera(Camera* cam) { mainCam = cam; }
+// The camera may come later in the scene than the HUD, or go with a scene the HUD outlives:
+// until a caller chooses, the main camera is the one of the scenes loaded now.
+Camera* TrelvoHudManager::mainCamera() const {
+  if (Camera* camera = mainCam.get()) return camera;
+  return cameraChosen_ ? nullptr : Camera::main(engine());
+}
+
+void TrelvoHudManager::SetMainCamera(Camera* cam) {
+  mainCam = cam;
+  cameraChosen_ = true;
+}
+
+Camera* hudCamera() {
+  const TrelvoHudManager* hud = TrelvoHudManager::instance();
+  return hud ? hud->mainCamera() : nullptr;
+}
 
 void TrelvoHudManager::MoveFadeToBottom() {
   forwardTo<never>(fadeToColorPanel, [](CanvasGroup& layer) { layer.transform().setAsFirstSibling(); });

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,12 @@ namespace esc {
 template <class T>
 class Declaration;
 class CanvasGroup;
+class CompassPanelManager;
 class CrossHairManager;
 class CrosshairGraphics;
 class HealthBarManager;
+class InputIconManager;
+class InputTooltipManager;
 class MissionPanelManager;
 class PickupNotificationManager;
 class PrimaryNotificationPanel;
@@ -27,6 +31,9 @@ class ScreenEffectPanelManager;
 class SecondaryNotificationManager;
 class SkillPanelManager;
 struct SkillProgressProperties;
+class WaypointPanelManager;
+class WaypointWorldMarker;
+struct WaypointMarkerProperties;
 struct HeathData;
 struct TaskData;
 enum class TaskProgressType;
@@ -46,6 +53,8 @@ inline constexpr float effectDisplaySeconds = 0.2f;
 inline constexpr bool showAfterCreating = false;
 inline constexpr int replayLastChange = -1;
 inline constexpr bool showAfterUpdating = true;
+inline constexpr bool showCompass = true;
+inline constexpr float noAutoHide = -1;
 }  // namespace hudDefault
 
 // The single entry point of the heads-up display: one operation per HUD action, each checking
@@ -65,7 +74,9 @@ public:
   static TrelvoHudManager* instance() { return instance_->get(); }
 
   // ---- core and fades
-  Camera* mainCamera() const { return mainCam.get(); }
+  // mainCam while it is there; otherwise the main camera of the scenes loaded now (one that
+  // comes later in the scene than the HUD, or the next scene's), unless a caller set none.
+  Camera* mainCamera() const;
   void SetMainCamera(Camera* cam);
   void MoveFadeToBottom();
   void MoveFadeToTop();
@@ -157,20 +168,42 @@ public:
   void IdleEffectCrossHair();
   void HitEfectCrossHair();
 
+  // ---- waypoints and compass (TrelvoHudWaypoints.cpp)
+  WaypointWorldMarker* CreateWaypoint(glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(std::shared_ptr<WaypointMarkerProperties> properties, glm::vec3 position);
+  WaypointWorldMarker* CreateWaypoint(WaypointWorldMarker* marker, glm::vec3 position);
+  void RemoveAllWaypoints();
+  void ShowCompass(bool show = hudDefault::showCompass);
+  // The signed angle in degrees from a1 to a2 about the normal n: positive when a1 × a2 points
+  // along n, so about the world's up axis a target to the right is positive.
+  static float GetAngle(glm::vec3 a1, glm::vec3 a2, glm::vec3 n);
+
+  // ---- input tooltips and key icons (TrelvoHudTooltips.cpp)
+  void ShowInputTooltipText(std::string preText, int key, std::string postText,
+                            float AutoHideAfter = hudDefault::noAutoHide);
+  // An automatic hide of 0 or less leaves the tooltip up until it is hidden.
+  void ShowInputTooltipText(std::string text, float AutoHideAfter = hudDefault::noAutoHide);
+  void HideInputTooltip(float delay = hudDefault::noDelay);
+  // Empty for a key without an icon, and without a key-icon panel.
+  std::string GetInputIconCode(int keycode);
+
   void awake() override;
   void onDestroy() override;
 
-  // Fields in the facade's declared order; the panels of the crosshair, skill, waypoint,
-  // compass, tooltip and key-icon families join here when they are built.
+  // Fields in the facade's declared order.
   Ref<MissionPanelManager> missionPanelManager;
   Ref<SkillPanelManager> skillPanelManager;
   Ref<PrimaryNotificationPanel> primaryNotificationPanel;
   Ref<SecondaryNotificationManager> secondaryNotificationManager;
+  Ref<InputTooltipManager> inputTooltipManager;
   Ref<PickupNotificationManager> pickupNotificationManager;
   Ref<HealthBarManager> healthBarManager;
   Ref<CrossHairManager> crossHairManager;
+  Ref<WaypointPanelManager> waypointPanelManager;
+  Ref<CompassPanelManager> compassPanelManager;
   Ref<ScreenEffectPanelManager> screenEffectPanel;
   Ref<CanvasGroup> fadeToColorPanel;
+  Ref<InputIconManager> inputIconManager;
   bool _defaultState_compassPanel = false;
   Ref<Camera> mainCam;
   RoutineHandle showPrimaryNotifRoutine;
@@ -183,6 +216,8 @@ private:
   static void declareHealthOperations(Declaration<TrelvoHudManager>& d);
   static void declareSkillOperations(Declaration<TrelvoHudManager>& d);
   static void declareCrosshairOperations(Declaration<TrelvoHudManager>& d);
+  static void declareWaypointOperations(Declaration<TrelvoHudManager>& d);
+  static void declareTooltipOperations(Declaration<TrelvoHudManager>& d);
 
   Routine FadingToColor(bool fadeIn, float fadeTime);
   void startFade(CanvasGroup& layer, const Color* color, bool fadeIn, float time);
@@ -190,7 +225,12 @@ private:
   Routine ShowPrimaryNotification(std::string topTitleText, std::string bottomTitleText, float StayTime,
                                   float initialDelay, Color topTextColor, Color bottomTextColor);
 
+  bool cameraChosen_ = false;  // a caller set mainCam; none then stays none
+
   static inline Static<Ref<TrelvoHudManager>> instance_{Ref<TrelvoHudManager>()};
 };
+
+// The live facade's camera; nullptr without a facade.
+Camera* hudCamera();
 
 }  // namespace esc

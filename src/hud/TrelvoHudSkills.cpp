@@ -13,7 +13,6 @@ namespace esc {
 namespace {
 
 using enum Activation;
-using Record = std::shared_ptr<SkillProgressProperties>;
 
 // Truncated toward zero, held within the integers instead of wrapping.
 int addTruncated(float value, int add) {

@@ -14,12 +14,14 @@
 
 namespace esc {
 
-struct Texture;
+class IconRequest;
+struct IconFit;
 
 // What both more-games builders share: the list routine, the icon routine, the icon cache
 // files and the entries. Icons are fetched one at a time, in list order; each one is written
 // to its cache file (" Icon<index>.jpg", PNG bytes) and read straight back for the entry's
-// sprite. The entry of the last game sets the container by the builder's show flag.
+// sprite, off the game thread, scaled down to the entry's icon rectangle. The entry of the
+// last game sets the container by the builder's show flag.
 class MoreGamesList : public Component {
 public:
   std::vector<GameData> gamedatas;
@@ -27,6 +29,8 @@ public:
   Ref<GameObject> allMoreGames;
   Ref<Transform> GameEntryParent;
   static constexpr std::string_view ImageName = ".jpg";
+  // Games past this many in one list are left out.
+  static constexpr std::size_t maxGames = 64;
 
 protected:
   template <class Builder>
@@ -38,9 +42,12 @@ protected:
 
 private:
   Routine LoadImage(std::string iconUrl, int index);
-  bool SaveIconTexture(const Texture& texture, int index);
-  Sprite LoadSprite(int index);
-  void initGameUI(int index);
+  // False, with its error line, when the icon never reached its cache file.
+  bool SaveIconTexture(const IconRequest& icon, int index);
+  Sprite LoadSprite(const IconRequest& icon, int index);
+  void initGameUI(int index, const IconRequest& icon);
+  // The rectangle the template's icon is shown in.
+  IconFit iconFit() const;
   static std::string cacheFileName(int index);
   std::string builderName() const;
 };

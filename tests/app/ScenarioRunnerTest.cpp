@@ -1,4 +1,5 @@
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/core/Log.h"
 #include "platform/core/TempFolder.h"
 
 #include <fstream>
@@ -67,6 +68,39 @@ TEST_F(ScenarioRunnerTest, ASceneFileWithAnUnknownFieldStopsTheRunNamingFileObje
   EXPECT_EQ(totals.passed + totals.failed, 0);
 }
 
+// The log keeps only its latest lines: what it no longer holds cannot be counted, so such an
+// expectation stops the run instead of guessing; a line still kept is found all the same.
+TEST_F(ScenarioRunnerTest, ExpectationsOnLinesTheLogNoLongerKeepsStopTheRun) {
+  write("health.json", R"({ "scene": "Health", "objects": [
+    { "name": "Player", "components": [{ "type": "PlayerController" },
+      { "type": "MyPlayerHealthController", "fields": { "playerController": "@Player" } }] }] })");
+  std::string check = "call Player MyPlayerHealthController.CheckPlayerHealth 0\n";
+  std::string many;
+  for (std::size_t i = 0; i <= Log::defaultHistory; ++i) many += check;
+  const std::string start = "scene health.json\nload Health\n" + many;
+  const struct {
+    const char* name;
+    std::string ending;
+    bool stops;
+  } cases[] = {
+      {"a kept line is found", "expect log \"currentHealth :100\"\n", false},
+      {"a count", "expect logcount \"currentHealth :100\" 4097\n", true},
+      {"an absence", "expect nolog \"NoMoreLifes\"\n", true},
+      {"a line not among the kept ones", "expect log \"NoMoreLifes\"\n", true},
+      {"after a clear", "log clear\n" + check + "expect logcount \"currentHealth :100\" 1\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScenarioTotals totals = run(write("many.scenario", start + c.ending));
+    if (c.stops) {
+      EXPECT_NE(totals.error.find("older ones since the last log clear are gone"), std::string::npos) << totals.error;
+    } else {
+      EXPECT_EQ(totals.error, "");
+      EXPECT_EQ(totals.passed, 1);
+    }
+  }
+}
+
 TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
   write("labels.json", labelScene);
   const auto first = write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\n");
@@ -113,6 +147,50 @@ TEST_F(ScenarioRunnerTest, MisusedCommandsStopTheRunWithTheirLine) {
     const ScenarioTotals totals = run(write("misuse.scenario", text));
     EXPECT_NE(totals.error.find(error), std::string::npos) << text << " gave: " << totals.error;
   }
+}
+
+TEST_F(ScenarioRunnerTest, HostileLinesStopTheRunWithTheirLine) {
+  write("labels.json", R"({"scene": "Labels", "objects": [{"name": "T", "components": [{"type": "Teleporter"}]}]})");
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"frames 4294967296\n", ":1: frames: 4294967296 is out of the range 0 to 2147483647"},
+      {"frames -1\n", ":1: frames: -1 is out of the range 0 to 2147483647"},
+      {"seed -1\n", ":1: seed: -1 is out of the range 0 to 4294967295"},
+      {"store int LIFES 2147483648\n", ":1: store: 2147483648 is out of the range -2147483648 to 2147483647"},
+      {"wait 1e400\n", ":1: not a value: 1e400 (number overflow parsing '1e400')"},
+      {"timescale 1e300\n", ":1: 1e300 is out of the float range"},
+      {"physics gravity [0, -1e39, 0]\n", ":1: [0, -1e39, 0] is out of the float range"},
+      {"dt 1e-30\nwait 1000\n", ":2: wait 1000 at dt 1E-30 is 1E+33 frames, more than the 2147483647 one command may run"},
+      {"call MyAddForce.AngularVelocityToQuaternion " + deep + "\n",
+       ":1: not a value: " + std::string(100, '[') + std::string(100, ']') + " (nested deeper than 64 levels)"},
+      {"scene labels.json\nload Labels\nset T Teleporter.target {\"$object\": \"x\"}\n",
+       ":3: Teleporter.target: a reference is written as a string (\"@Path\"), not an object"},
+  };
+  for (const auto& [text, error] : cases) {
+    const std::filesystem::path file = write("hostile.scenario", text);
+    const ScenarioTotals totals = run(file);
+    EXPECT_EQ(totals.error, file.string() + error) << text;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, WhatIsNotAScenarioFileIsNamedForWhatItIs) {
+  std::filesystem::create_directory(folder / "folder.scenario");
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {folder / "folder.scenario", "this is a folder, not a file"},
+      {"/dev/zero", "this is a character device, not a file"},
+  };
+  for (const auto& [path, why] : cases) {
+    EXPECT_EQ(run(path).error, path.string() + ": cannot read the scenario file: " + why);
+  }
+}
+
+TEST_F(ScenarioRunnerTest, TextThatIsNotUtf8IsReportedNotThrown) {
+  write("labels.json", labelScene);
+  const ScenarioTotals totals =
+      run(write("utf8.scenario", "scene labels.json\nload Labels\nexpect text Canvas/Lives \"\xff\"\n"));
+  EXPECT_EQ(totals.error, "");
+  EXPECT_EQ(totals.failed, 1);
+  EXPECT_NE(out.str().find("expected: \"\xEF\xBF\xBD\""), std::string::npos) << out.str();
 }
 
 }  // namespace

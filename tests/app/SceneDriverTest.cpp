@@ -30,69 +30,71 @@ protected:
 
 // The error of a step that should fail, or a note that it did not.
 template <class T>
-DriverError errorOf(const DriverResult<T>& result) {
-  if (result) return {DriverError::Kind::Misuse, "(it succeeded)"};
-  return result.error();
+std::string errorOf(const Result<T>& result) {
+  return result ? "(it succeeded)" : result.error();
 }
+std::string errorOf(const Status& status) { return status ? "(it succeeded)" : status.error(); }
 
 TEST_F(SceneDriverTest, EveryStepThatCannotBeDoneSaysWhyInsteadOfHandingBackNothing) {
-  using Kind = DriverError::Kind;
+  auto sliderType = [&]() -> const TypeInfo& { return *driver.componentType("Slider"); };
+  auto valueField = [&]() -> const FieldInfo& { return *driver.field(*slider, "Slider", "value"); };
   struct Case {
     const char* what;
-    std::function<DriverError()> step;
-    Kind kind;
+    std::function<std::string()> step;
     std::string message;
   };
   const Case cases[] = {
-      {"no object", [&] { return errorOf(driver.find("Panel/Nowhere")); }, Kind::Missing, "no object at \"Panel/Nowhere\""},
-      {"unknown type", [&] { return errorOf(driver.component("Panel", "Sldier")); }, Kind::Misuse,
+      {"no object", [&] { return errorOf(driver.find("Panel/Nowhere")); }, "no object at \"Panel/Nowhere\""},
+      {"unknown type", [&] { return errorOf(driver.type("Geometry")); }, "unknown type \"Geometry\""},
+      {"unknown component type", [&] { return errorOf(driver.componentType("Sldier")); },
        "unknown component type \"Sldier\""},
-      {"unknown type of static operations", [&] { return errorOf(driver.type("Geometry")); }, Kind::Misuse,
-       "unknown type \"Geometry\""},
-      {"component absent", [&] { return errorOf(driver.component("Title", "Slider")); }, Kind::Missing,
+      {"component absent", [&] { return errorOf(driver.component(*driver.find("Title"), sliderType())); },
        "\"Title\" has no Slider"},
-      {"typed component absent", [&] { return errorOf(driver.component<TextLabel>("Panel")); }, Kind::Missing,
+      {"typed component absent", [&] { return errorOf(driver.component<TextLabel>("Panel")); },
        "\"Panel\" has no TextLabel"},
-      {"typed component on no object", [&] { return errorOf(driver.component<TextLabel>("Nowhere")); }, Kind::Missing,
+      {"typed component on no object", [&] { return errorOf(driver.component<TextLabel>("Nowhere")); },
        "no object at \"Nowhere\""},
-      {"no such operation", [&] { return errorOf(driver.call("Panel", "Slider", "Spin")); }, Kind::Misuse,
+      {"no such operation", [&] { return errorOf(driver.call("Panel", "Slider", "Spin")); },
        "Slider has no operation \"Spin\""},
+      {"a call on no object", [&] { return errorOf(driver.call("Nowhere", "Slider", "SetValue", {1})); },
+       "no object at \"Nowhere\""},
+      {"a call on a component that is not there", [&] { return errorOf(driver.call("Title", "Slider", "SetValue", {1})); },
+       "\"Title\" has no Slider"},
       {"an instance operation without its object",
-       [&] { return errorOf(driver.call(*driver.type("Animator"), nullptr, "Play", {"Run"})); }, Kind::Misuse,
+       [&] { return errorOf(driver.call(*driver.type("Animator"), nullptr, "Play", {"Run"})); },
        "Animator.Play is not static: name the object it is called on"},
-      {"no such field", [&] { return errorOf(driver.field(*slider, "Slider", "vaule")); }, Kind::Missing,
-       "Slider has no field \"vaule\""},
+      {"no such field", [&] { return errorOf(driver.field(*slider, "Slider", "vaule")); }, "Slider has no field \"vaule\""},
       {"a field named through a base type",
-       [&] { return errorOf(driver.read(*driver.component("Panel", "Collider"), "Collider", "sizee")); }, Kind::Missing,
+       [&] {
+         const Component& collider = *driver.component(*driver.find("Panel"), *driver.componentType("Collider"));
+         return errorOf(driver.read(collider, "Collider", "sizee"));
+       },
        "Collider has no field \"sizee\""},
-      {"a read-only field", [&] { return errorOf(driver.writableField(*animator, "Animator", "state")); }, Kind::Misuse,
+      {"a read-only field",
+       [&] { return errorOf(driver.writable("Animator", *driver.field(*animator, "Animator", "state"))); },
        "Animator.state is read only"},
-      {"a refused value",
-       [&] { return errorOf(driver.write(*slider, "Slider", *driver.field(*slider, "Slider", "value"), "high")); },
-       Kind::Misuse, "Slider.value: expected a number"},
+      {"a refused value", [&] { return errorOf(driver.write(*slider, "Slider", valueField(), "high")); },
+       "Slider.value: expected a number"},
   };
-  for (const Case& c : cases) {
-    const DriverError error = c.step();
-    EXPECT_EQ(error.kind, c.kind) << c.what;
-    EXPECT_EQ(error.message, c.message) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.step(), c.message) << c.what;
 }
 
 TEST_F(SceneDriverTest, ReachesComponentsByTypeAndByName) {
-  DriverResult<TextLabel&> title = driver.component<TextLabel>("Title");
+  Result<TextLabel&> title = driver.component<TextLabel>("Title");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Escapade");
-  DriverResult<Component&> byName = driver.component("Panel", "Slider");
+  Result<Component&> byName = driver.component(*driver.find("Panel"), *driver.componentType("Slider"));
   ASSERT_TRUE(byName);
   EXPECT_EQ(&*byName, slider);
 }
 
 TEST_F(SceneDriverTest, WritesAndReadsFieldsAsTheEditorDoes) {
-  DriverResult<const FieldInfo&> value = driver.writableField(*slider, "Slider", "value");
+  Result<const FieldInfo&> value = driver.field(*slider, "Slider", "value");
   ASSERT_TRUE(value);
+  EXPECT_TRUE(driver.writable("Slider", *value));
   ASSERT_TRUE(driver.write(*slider, "Slider", *value, 0.25));
   EXPECT_FLOAT_EQ(slider->value(), 0.25f);
-  DriverResult<Json> read = driver.read(*slider, "Slider", "value");
+  Result<Json> read = driver.read(*slider, "Slider", "value");
   ASSERT_TRUE(read);
   EXPECT_FLOAT_EQ(read->get<float>(), 0.25f);
   EXPECT_TRUE(driver.holds(*slider, *value, 0.25000001));
@@ -100,12 +102,12 @@ TEST_F(SceneDriverTest, WritesAndReadsFieldsAsTheEditorDoes) {
 }
 
 TEST_F(SceneDriverTest, CallsOperationsAndHandsBackWhatTheyReturn) {
-  DriverResult<std::optional<Json>> played = driver.call("Panel", "Animator", "Play", {"Run"});
+  Result<std::optional<Json>> played = driver.call("Panel", "Animator", "Play", {"Run"});
   ASSERT_TRUE(played);
   EXPECT_FALSE(played->has_value());
   EXPECT_EQ(animator->state(), "Run");
 
-  DriverResult<std::optional<Json>> remapped =
+  Result<std::optional<Json>> remapped =
       driver.call(*driver.type("TrelvoHudManager"), nullptr, "RemapValue", {5, 0, 10, 0, 100});
   ASSERT_TRUE(remapped);
   ASSERT_TRUE(remapped->has_value());

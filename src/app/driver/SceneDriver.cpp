@@ -12,79 +12,72 @@ std::string memberName(std::string_view typeName, std::string_view member) {
 
 }  // namespace
 
-DriverResult<GameObject&> SceneDriver::find(std::string_view path) const {
+Result<GameObject&> SceneDriver::find(std::string_view path) const {
   if (GameObject* found = engine_.find(path)) return *found;
-  return missing("no object at \"" + std::string(path) + "\"");
+  return Error{"no object at \"" + std::string(path) + "\""};
 }
 
-DriverResult<const TypeInfo&> SceneDriver::type(std::string_view typeName) const {
+Result<const TypeInfo&> SceneDriver::type(std::string_view typeName) const {
   if (const TypeInfo* found = TypeRegistry::global().find(typeName)) return *found;
-  return misuse("unknown type \"" + std::string(typeName) + "\"");
+  return Error{"unknown type \"" + std::string(typeName) + "\""};
 }
 
-DriverResult<const TypeInfo&> SceneDriver::componentType(std::string_view typeName) const {
+Result<const TypeInfo&> SceneDriver::componentType(std::string_view typeName) const {
   const TypeInfo* found = TypeRegistry::global().find(typeName);
-  if (!found || !found->isComponent) return misuse("unknown component type \"" + std::string(typeName) + "\"");
+  if (!found || !found->isComponent) return Error{"unknown component type \"" + std::string(typeName) + "\""};
   return *found;
 }
 
-DriverResult<Component&> SceneDriver::component(const GameObject& on, std::string_view typeName) const {
-  DriverResult<const TypeInfo&> type = componentType(typeName);
-  if (!type) return type.error();
-  if (Component* found = on.getComponent(*type)) return *found;
-  return missing("\"" + on.path() + "\" has no " + std::string(typeName));
+Result<Component&> SceneDriver::component(const GameObject& on, const TypeInfo& type) const {
+  if (Component* found = on.getComponent(type)) return *found;
+  return Error{"\"" + on.path() + "\" has no " + type.name};
 }
 
-DriverResult<Component&> SceneDriver::component(std::string_view path, std::string_view typeName) const {
-  DriverResult<GameObject&> object = find(path);
-  if (!object) return object.error();
-  return component(*object, typeName);
-}
-
-DriverResult<std::optional<Json>> SceneDriver::call(const TypeInfo& type, Component* target, std::string_view opName,
-                                                    const std::vector<Json>& args) const {
+Result<std::optional<Json>> SceneDriver::call(const TypeInfo& type, Component* target, std::string_view opName,
+                                              const std::vector<Json>& args) const {
   Result<const OpInfo*> chosen = type.chooseOp(opName, args);
-  if (!chosen) return misuse(chosen.error());
+  if (!chosen) return Error{chosen.error()};
   const OpInfo* op = *chosen;
-  if (!target && !op->isStatic) return misuse(memberName(type.name, opName) + " is not static: name the object it is called on");
+  if (!target && !op->isStatic) return Error{memberName(type.name, opName) + " is not static: name the object it is called on"};
   EngineContext context(engine_);
   const OpResult result = op->invoke(target, args, context);
-  if (!result) return misuse(memberName(type.name, opName) + ": " + result.error());
+  if (!result) return Error{memberName(type.name, opName) + ": " + result.error()};
   return *result;
 }
 
-DriverResult<std::optional<Json>> SceneDriver::call(std::string_view path, std::string_view typeName,
-                                                    std::string_view opName, const std::vector<Json>& args) const {
-  DriverResult<Component&> target = component(path, typeName);
-  if (!target) return target.error();
-  return call(*componentType(typeName), &*target, opName, args);
+Result<std::optional<Json>> SceneDriver::call(std::string_view path, std::string_view typeName,
+                                              std::string_view opName, const std::vector<Json>& args) const {
+  Result<GameObject&> object = find(path);
+  if (!object) return Error{object.error()};
+  Result<const TypeInfo&> known = componentType(typeName);
+  if (!known) return Error{known.error()};
+  Result<Component&> target = component(*object, *known);
+  if (!target) return Error{target.error()};
+  return call(*known, &*target, opName, args);
 }
 
-DriverResult<const FieldInfo&> SceneDriver::field(const Component& on, std::string_view typeName,
-                                                  std::string_view fieldName) const {
+Result<const FieldInfo&> SceneDriver::field(const Component& on, std::string_view typeName,
+                                            std::string_view fieldName) const {
   if (const FieldInfo* found = on.type().field(fieldName)) return *found;
-  return missing(std::string(typeName) + " has no field \"" + std::string(fieldName) + "\"");
+  return Error{std::string(typeName) + " has no field \"" + std::string(fieldName) + "\""};
 }
 
-DriverResult<const FieldInfo&> SceneDriver::writableField(const Component& on, std::string_view typeName,
-                                                          std::string_view fieldName) const {
-  DriverResult<const FieldInfo&> found = field(on, typeName, fieldName);
-  if (found && !found->set) return misuse(memberName(typeName, fieldName) + " is read only");
-  return found;
-}
-
-DriverResult<Json> SceneDriver::read(const Component& on, std::string_view typeName, std::string_view fieldName) const {
-  DriverResult<const FieldInfo&> found = field(on, typeName, fieldName);
-  if (!found) return found.error();
+Result<Json> SceneDriver::read(const Component& on, std::string_view typeName, std::string_view fieldName) const {
+  Result<const FieldInfo&> found = field(on, typeName, fieldName);
+  if (!found) return Error{found.error()};
   return found->get(on);
 }
 
-DriverResult<void> SceneDriver::write(Component& on, std::string_view typeName, const FieldInfo& field,
-                                      const Json& value) const {
-  if (!field.set) return misuse(memberName(typeName, field.name) + " is read only");
+Status SceneDriver::writable(std::string_view typeName, const FieldInfo& field) const {
+  if (!field.set) return Error{memberName(typeName, field.name) + " is read only"};
+  return {};
+}
+
+Status SceneDriver::write(Component& on, std::string_view typeName, const FieldInfo& field, const Json& value) const {
+  if (Status status = writable(typeName, field); !status) return status;
   EngineContext context(engine_);
   if (Status status = field.set(on, value, context); !status) {
-    return misuse(memberName(typeName, field.name) + ": " + status.error());
+    return Error{memberName(typeName, field.name) + ": " + status.error()};
   }
   return {};
 }

@@ -18,7 +18,8 @@ namespace esc {
 
 namespace {
 
-std::string quoted(const std::string& text) { return Json(text).dump(); }
+// Text that is not UTF-8 (a label cut inside a character) prints with U+FFFD, never throws.
+std::string quoted(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string describe(bool b) { return b ? "true" : "false"; }
 
@@ -72,7 +73,7 @@ void expectField(ScenarioStep& s) {
   GameObject& target = s.object(2);
   const auto [typeName, fieldName] = s.member(3);
   const Component& on = s.component(target, typeName);
-  const FieldInfo& field = s.check(s.driver().field(on, typeName, fieldName));
+  const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
   const Json expected = s.value(4);
   s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(field.get(on)));
 }
@@ -136,6 +137,15 @@ std::size_t countLines(const Log& log, const std::string& text, const LogLevel* 
   }));
 }
 
+// The log keeps only its latest lines: an expectation about lines no longer kept cannot be
+// answered, and a guess either way could pass a broken game.
+void requireWholeLog(ScenarioStep& s) {
+  const Log& log = s.engine().log();
+  if (log.dropped() == 0) return;
+  s.stop("the log keeps its last " + std::to_string(log.lines().size()) + " lines and " + std::to_string(log.dropped()) +
+         " older ones since the last log clear are gone: clear the log nearer to this expectation");
+}
+
 void expectLog(ScenarioStep& s) {
   LogLevel level = LogLevel::Info;
   const LogLevel* onlyLevel = nullptr;
@@ -152,12 +162,14 @@ void expectLog(ScenarioStep& s) {
   const std::string& text = s.word(textIndex);
   const Log& log = s.engine().log();
   const std::size_t found = countLines(log, text, onlyLevel);
+  if (found == 0) requireWholeLog(s);
   s.expect(found > 0, "a log line " + quoted(text), "none among " + std::to_string(log.lines().size()) + " lines");
 }
 
 void expectNoLog(ScenarioStep& s) {
   s.tokens(3);
   const std::string& text = s.word(2);
+  requireWholeLog(s);
   const std::size_t found = countLines(s.engine().log(), text, nullptr);
   s.expect(found == 0, "no log line " + quoted(text), std::to_string(found) + " such lines");
 }
@@ -166,6 +178,7 @@ void expectLogCount(ScenarioStep& s) {
   s.tokens(4);
   const std::string& text = s.word(2);
   const int expected = s.integer(3);
+  requireWholeLog(s);
   const std::size_t found = countLines(s.engine().log(), text, nullptr);
   s.expect(found == static_cast<std::size_t>(expected), std::to_string(expected) + " lines " + quoted(text),
            std::to_string(found));

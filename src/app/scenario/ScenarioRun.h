@@ -2,6 +2,7 @@
 
 #include "app/driver/SceneDriver.h"
 #include "app/scenario/ScenarioLine.h"
+#include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 #include "platform/host/Host.h"
 
@@ -40,9 +41,9 @@ public:
   void runFrames(int count);
   // Counts an expectation; a failed one is reported with its line.
   void expectation(const ScenarioLine& line, bool passed, const std::string& expected, const std::string& found);
-  // The line with every placeholder replaced by what it stands for; an error text when the
-  // result no longer reads as one line.
-  std::string withPlaceholders(const ScenarioLine& line, ScenarioLine& replaced) const;
+  // The line with every placeholder replaced by what it stands for; an error when the result
+  // no longer reads as one line.
+  Result<ScenarioLine> withPlaceholders(const ScenarioLine& line) const;
 
   double frameTime = 1.0 / 60;
   std::optional<Json> lastResult;  // what the last `call` returned

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -38,15 +39,20 @@ public:
   void expect(bool passed, const std::string& expected, const std::string& found) const {
     run.expectation(line, passed, expected, found);
   }
-  // The value itself, or the run stops (Misuse) or the expectation fails (Missing).
+  // What a lookup found; when it missed, an expectation fails and any other command stops.
   template <class T>
-  T check(DriverResult<T>&& result) const {
-    if (!result) fail(result.error());
-    if constexpr (std::is_reference_v<T>) {
-      return result.value();
-    } else if constexpr (!std::is_void_v<T>) {
-      return std::move(result.value());
-    }
+  T found(Result<T>&& result) const {
+    if (!result) throw Missing{result.error()};
+    return unwrap(std::move(result));
+  }
+  // What a request gave; when it could not be made, the run stops.
+  template <class T>
+  T check(Result<T>&& result) const {
+    if (!result) stop(result.error());
+    return unwrap(std::move(result));
+  }
+  void check(const Status& status) const {
+    if (!status) stop(status.error());
   }
 
   // The line has exactly `count` tokens, the command's own word included.
@@ -55,7 +61,9 @@ public:
   const std::string& word(std::size_t index) const { return token(index).text; }
   Json value(std::size_t index) const;
   float number(std::size_t index) const;
+  // A whole number within 32 bits; whole() within the bounds given. Out of range stops the run.
   int integer(std::size_t index) const;
+  std::int64_t whole(std::size_t index, std::int64_t lowest, std::int64_t highest) const;
   bool flag(std::size_t index) const;
   glm::vec3 vector(std::size_t index) const;
   // "Type.member" split in two.
@@ -64,14 +72,21 @@ public:
   Component& component(GameObject& on, const std::string& typeName) const;
   template <class T>
   T& component(std::size_t objectIndex) const {
-    return check(driver().component<T>(object(objectIndex)));
+    return found(driver().component<T>(object(objectIndex)));
   }
 
   ScenarioRun& run;
   const ScenarioLine& line;
 
 private:
-  [[noreturn]] void fail(const DriverError& error) const;
+  template <class T>
+  static T unwrap(Result<T>&& result) {
+    if constexpr (std::is_reference_v<T>) {
+      return *result;
+    } else {
+      return std::move(*result);
+    }
+  }
 };
 
 }  // namespace esc

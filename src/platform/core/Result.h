@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cassert>
+#include "platform/core/Invariant.h"
+
 #include <concepts>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace esc {
@@ -33,7 +35,10 @@ private:
 // A value, or why there is none.
 //   Result<Json> parse(std::string_view text);
 //   if (Result<Json> parsed = parse(text)) use(*parsed); else log.error(parsed.error());
-template <std::default_initializable T>
+template <class T>
+concept ResultValue = std::default_initializable<T> || std::is_lvalue_reference_v<T>;
+
+template <ResultValue T>
 class [[nodiscard]] Result {
 public:
   Result(T value) : value_(std::move(value)) {}
@@ -48,15 +53,15 @@ public:
   // Asking a failed result for its value is a programming error; the release build then
   // gets a default-made value rather than undefined behaviour.
   T& value() & {
-    assert(ok());
+    invariant(ok());
     return value_;
   }
   const T& value() const& {
-    assert(ok());
+    invariant(ok());
     return value_;
   }
   T&& value() && {
-    assert(ok());
+    invariant(ok());
     return std::move(value_);
   }
   T& operator*() & { return value(); }
@@ -72,6 +77,34 @@ private:
   T value_{};
   std::string error_;
   bool failed_ = false;
+};
+
+// Something found that lives elsewhere, or why it was not found.
+//   Result<GameObject&> find(std::string_view path);
+//   if (Result<GameObject&> found = find(path)) found->setActive(false);
+// There is no default to fall back on, so the value may only be asked for after a check.
+template <class T>
+class [[nodiscard]] Result<T&> {
+public:
+  Result(T& value) : value_(&value) {}
+  Result(Error error) : error_(std::move(error.text)) {}
+
+  bool ok() const { return value_ != nullptr; }
+  explicit operator bool() const { return ok(); }
+  // Empty on success.
+  const std::string& error() const { return error_; }
+  Status status() const { return ok() ? Status() : Status(Error{error_}); }
+
+  T& value() const {
+    invariant(ok());
+    return *value_;
+  }
+  T& operator*() const { return value(); }
+  T* operator->() const { return &value(); }
+
+private:
+  T* value_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace esc

@@ -1,6 +1,7 @@
 #include "platform/host/Host.h"
 
 #include "platform/core/TempFolder.h"
+#include "platform/services/IconCache.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/RemoteConfigService.h"
@@ -20,7 +21,8 @@ Host::Host(HostSettings settings)
       gameServices_(std::make_unique<GameServicesClient>(engine_.log(),
                                                          [this]() -> SqliteDatabase& { return saves().database(); })),
       remoteConfig_(std::make_unique<RemoteConfigService>(engine_.log(), settings_.services, *web_,
-                                                          [this]() -> DataFolder& { return dataFolder(); })) {
+                                                          [this]() -> DataFolder& { return dataFolder(); })),
+      icons_(std::make_unique<IconCache>(*web_, [this]() -> DataFolder& { return dataFolder(); })) {
   ServiceRegistry& services = engine_.services();
   services.install<DataFolder>([this]() -> DataFolder& { return dataFolder(); });
   services.install<SaveStore>([this]() -> SaveStore& { return saves(); });
@@ -29,6 +31,7 @@ Host::Host(HostSettings settings)
   services.install<AdsService>([this]() -> AdsService& { return *ads_; });
   services.install<GameServicesClient>([this]() -> GameServicesClient& { return *gameServices_; });
   services.install<RemoteConfigService>([this]() -> RemoteConfigService& { return *remoteConfig_; });
+  services.install<IconCache>([this]() -> IconCache& { return *icons_; });
   services.install<UrlOpener>([this]() -> UrlOpener& { return *urls_; });
   engine_.addPhaseHandler(FramePhase::Services, [this] { runServices(); });
 }
@@ -37,6 +40,7 @@ Host::~Host() {
   // The objects first, whose Refs the services' callbacks may hold; then the services, those
   // that write to the stores before the stores.
   engine_.clear();
+  icons_.reset();
   remoteConfig_.reset();
   gameServices_.reset();
   ads_.reset();
@@ -51,16 +55,22 @@ Host::~Host() {
 
 void Host::runServices() {
   web_->beginFrame(settings_.waitForWeb);
+  icons_->beginFrame(settings_.waitForWeb);
   ads_->update(engine_.time().realtimeSinceStartup());
   gameServices_->update();
   remoteConfig_->update();
+  // Saves a lock or a full disk held back get their next try.
+  if (saves_) saves_->update();
+  if (prefs_) prefs_->update();
 }
 
 DataFolder& Host::dataFolder() {
   if (!dataFolder_) {
     if (settings_.dataFolder.empty()) {
-      settings_.dataFolder = makeTemporaryFolder("escapade-data-");
-      ownsDataFolder_ = true;
+      std::string warning;
+      settings_.dataFolder = makeTemporaryFolder("escapade-data-", &warning);
+      if (!warning.empty()) engine_.log().error("Host: " + warning);
+      ownsDataFolder_ = !settings_.dataFolder.empty();
     }
     dataFolder_ = std::make_unique<DataFolder>(settings_.dataFolder);
   }

@@ -15,6 +15,7 @@ class WebClient;
 class AdsService;
 class GameServicesClient;
 class RemoteConfigService;
+class IconCache;
 class UrlOpener;
 
 struct HostSettings {
@@ -50,6 +51,7 @@ public:
   AdsService& ads() { return *ads_; }
   GameServicesClient& gameServices() { return *gameServices_; }
   RemoteConfigService& remoteConfig() { return *remoteConfig_; }
+  IconCache& icons() { return *icons_; }
   UrlOpener& urls() { return *urls_; }
 
 private:
@@ -68,6 +70,7 @@ private:
   std::unique_ptr<AdsService> ads_;
   std::unique_ptr<GameServicesClient> gameServices_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;
+  std::unique_ptr<IconCache> icons_;
 };
 
 }  // namespace esc

@@ -14,7 +14,7 @@ namespace esc {
 
 namespace {
 
-constexpr int shadowMapSize = 2048;
+constexpr int shadowMapSize = 1024;
 constexpr int sceneSamples = 4;
 constexpr float bloomStrength = 0.8f;
 constexpr Color standIn{1, 0, 1, 1};  // what a mesh of an unknown shape is drawn in

@@ -1,11 +1,16 @@
 #include "platform/routine/Scheduler.h"
 
+#include "platform/core/Invariant.h"
+#include "platform/core/Log.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace esc {
 
@@ -13,18 +18,23 @@ namespace {
 // Time waits end within this much of their due time, so that sums of frame times that round
 // a hair short of a wait (0.1 + 0.1 + ... against 0.8) do not cost a whole extra frame.
 constexpr double timeTolerance = 1e-6;
-}  // namespace
 
-void Routine::promise_type::unhandled_exception() noexcept {
-  // Game code reports errors through the log; an exception escaping a routine ends that routine only.
+// Game code reports errors through the log; an exception escaping a routine ends that routine
+// only, and says so in the log.
+void logFailure(Log& log, std::exception_ptr failure, const Component* owner) {
+  std::string what = "an exception";
   try {
-    throw;
+    std::rethrow_exception(failure);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "routine ended by an exception: %s\n", error.what());
+    what += ": " + std::string(error.what());
   } catch (...) {
-    std::fprintf(stderr, "routine ended by an exception\n");
   }
+  const std::string whose = owner ? "a routine of " + owner->type().name + " on \"" + owner->gameObject().path() + "\""
+                                  : "an engine routine";
+  log.error(whose + " ended by " + what);
 }
+
+}  // namespace
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -127,6 +137,7 @@ void Scheduler::resumeDue(bool endOfFramePass) {
 }
 
 void Scheduler::resume(std::uint32_t index) {
+  if (!invariant(slots_[index].coroutine && !slots_[index].coroutine.done())) return;
   const std::uint32_t generation = slots_[index].generation;
   slots_[index].running = true;
   slots_[index].coroutine.resume();
@@ -134,6 +145,9 @@ void Scheduler::resume(std::uint32_t index) {
   Slot& slot = slots_[index];
   if (slot.generation != generation) return;
   slot.running = false;
+  if (slot.coroutine.done() && slot.coroutine.promise().failure) {
+    logFailure(log_, std::exchange(slot.coroutine.promise().failure, nullptr), slot.owner);
+  }
   if (slot.coroutine.done() || slot.stopRequested) {
     finish(index);
   } else {
@@ -150,13 +164,15 @@ void Scheduler::arm(Slot& slot) {
 }
 
 void Scheduler::finish(std::uint32_t index) {
+  // Finishing a free slot would hand it out twice.
+  if (!invariant(index < slots_.size() && slots_[index].coroutine)) return;
   Slot& slot = slots_[index];
   Routine::Handle coroutine = slot.coroutine;
   Component* owner = slot.owner;
   slot = Slot{};
   free_.push_back(index);
   orderHasHoles_ = true;
-  if (owner) --owner->routineCount_;
+  if (owner && invariant(owner->routineCount_ > 0)) --owner->routineCount_;
   --running_;
   ++finished_;
   coroutine.destroy();

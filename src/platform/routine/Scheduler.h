@@ -7,6 +7,7 @@
 
 namespace esc {
 
+class Log;
 class Time;
 class Component;
 
@@ -14,7 +15,8 @@ class Component;
 // in the order they were started.
 class Scheduler {
 public:
-  explicit Scheduler(const Time& time) : time_(time) {}
+  // Routines ended by an exception are logged to `log`.
+  Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -54,6 +56,7 @@ private:
   void compactOrder();
 
   const Time& time_;
+  Log& log_;
   std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so a zero handle names none
   std::vector<std::uint32_t> free_;
   std::vector<RoutineHandle> order_;  // live routines in start order; ended ones until compacted

@@ -86,6 +86,7 @@ void Engine::advanceClock(double realDelta) {
   time_.frameCount_ += 1;
   time_.unscaledDeltaTime_ = static_cast<float>(advance.unscaledDelta);
   time_.deltaTime_ = static_cast<float>(advance.scaledDelta);
+  time_.fixedStepFraction_ = static_cast<float>(advance.interpolation);
   time_.unscaledTime_ += advance.unscaledDelta;
   time_.time_ += advance.scaledDelta;
   fixedStepsOwed_ = advance.fixedSteps;

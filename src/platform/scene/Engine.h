@@ -169,6 +169,7 @@ private:
   // Destruction (EngineDestruction.cpp).
   void destroyQueued();
   void destroyNow(const std::vector<GameObject*>& roots);
+  void removeFromWorld(GameObject& object);
 
   // Scene loads (EngineSceneLoad.cpp).
   void applyRequestedLoad();
@@ -180,7 +181,7 @@ private:
   Screen screen_;
   Random random_;
   Assets assets_;
-  Scheduler scheduler_{time_};
+  Scheduler scheduler_{time_, log_};
   SceneFiles sceneFiles_;
   ServiceRegistry services_;
   std::array<std::vector<std::function<void()>>, framePhaseCount> phaseHandlers_;

@@ -13,8 +13,8 @@ namespace esc {
 enum class FramePhase {
   Clock,       // the clock advances (scaled and unscaled frame time, fixed steps owed); input
                // latches what was fed since the last frame
-  Services,    // the host's services take their turn: downloads that ended, ads, game
-               // services, remote configuration
+  Services,    // the host's services take their turn: downloads that ended, icons cached,
+               // ads, game services, remote configuration
   Start,       // start: components enabled before this frame began that have not started
   FixedStep,   // each fixed step owed: fixedUpdate, then the physics step and its trigger hooks
   Update,      // update

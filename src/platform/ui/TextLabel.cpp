@@ -11,7 +11,8 @@ void TextLabel::declare(Declaration<TextLabel>& d) {
       .field("color", &TextLabel::color)
       .field("fontSize", &TextLabel::fontSize)
       .field("autoSize", &TextLabel::autoSize)
-      .field("spriteAsset", &TextLabel::spriteAsset);
+      .field("spriteAsset", &TextLabel::spriteAsset)
+      .field("font", &TextLabel::font);
 }
 
 void TextLabel::awake() { RectTransform::on(gameObject()); }

@@ -36,6 +36,8 @@ public:
   bool autoSize = false;
   // The sheet that "<sprite=N>" tags draw from.
   Sprite spriteAsset;
+  // The face asked for; text is measured in the default face whatever it names.
+  FontRef font;
 
 private:
   std::string text_;

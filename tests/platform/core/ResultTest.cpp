@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace esc {
 namespace {
@@ -47,6 +48,26 @@ TEST(Result, MoveOnlyValuesAreHandedOver) {
 
   Result<std::unique_ptr<int>> refused = Error{"no memory"};
   EXPECT_EQ(std::move(refused).valueOr(nullptr), nullptr);
+}
+
+TEST(Result, AReferenceIsTheThingItselfNeverACopy) {
+  std::vector<int> scores = {3, 8};
+  auto find = [&](int score) -> Result<int&> {
+    for (int& s : scores) {
+      if (s == score) return s;
+    }
+    return Error{"no score " + std::to_string(score)};
+  };
+  Result<int&> eight = find(8);
+  ASSERT_TRUE(eight);
+  *eight = 9;
+  EXPECT_EQ(scores[1], 9);
+  EXPECT_TRUE(eight.status().ok());
+
+  const Result<int&> missing = find(5);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "no score 5");
+  EXPECT_EQ(missing.status().error(), "no score 5");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace esc {
 namespace {
@@ -199,6 +200,30 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
   EXPECT_TRUE(events.empty());
   ASSERT_EQ(engine.log().lines().size(), 1u);
   EXPECT_NE(engine.log().lines()[0].text.find("\"Host\""), std::string::npos);
+}
+
+// An exception ends only the routine it escapes, in its first step or after a wait, and is logged.
+TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsLogged) {
+  auto failing = [](Host& h, bool waitFirst) -> Routine {
+    if (waitFirst) co_await Wait::nextFrame();
+    h.note("failing");
+    throw std::runtime_error("out of planks");
+  };
+  const RoutineHandle first = host.startRoutine(failing(host, false));
+  const RoutineHandle later = host.startRoutine(failing(host, true));
+  const RoutineHandle other = host.startRoutine(ticking(host, "tick"));
+  EXPECT_FALSE(first.isSet());
+  frames(2);
+
+  EXPECT_FALSE(engine.scheduler().isRunning(later));
+  EXPECT_TRUE(engine.scheduler().isRunning(other));
+  EXPECT_EQ(count("tick@2"), 1);
+  const std::string line = "a routine of RoutineHost on \"Host\" ended by an exception: out of planks";
+  ASSERT_EQ(engine.log().lines().size(), 2u);
+  for (const LogLine& logged : engine.log().lines()) {
+    EXPECT_EQ(logged.level, LogLevel::Error);
+    EXPECT_EQ(logged.text, line);
+  }
 }
 
 TEST_F(RoutineTest, HandleStopsIt) {
