@@ -67,8 +67,10 @@ void Host::runServices() {
 DataFolder& Host::dataFolder() {
   if (!dataFolder_) {
     if (settings_.dataFolder.empty()) {
-      settings_.dataFolder = makeTemporaryFolder("escapade-data-");
-      ownsDataFolder_ = true;
+      std::string warning;
+      settings_.dataFolder = makeTemporaryFolder("escapade-data-", &warning);
+      if (!warning.empty()) engine_.log().error("Host: " + warning);
+      ownsDataFolder_ = !settings_.dataFolder.empty();
     }
     dataFolder_ = std::make_unique<DataFolder>(settings_.dataFolder);
   }
