@@ -1,10 +1,17 @@
 #include "app/scenario/ScenarioRun.h"
 
+#include "platform/json/JsonPrint.h"
 #include "platform/web/LoopbackServer.h"
 
 #include <ostream>
 
 namespace esc {
+
+namespace {
+
+constexpr std::size_t kReportChars = 1000;
+
+}  // namespace
 
 ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host,
                          ScenarioTotals& totals)
@@ -27,9 +34,10 @@ void ScenarioRun::expectation(const ScenarioLine& line, bool passed, const std::
     return;
   }
   ++totals_.failed;
-  out_ << file_.string() << ":" << line.number << ": " << line.source << "\n"
-       << "  expected: " << expected << "\n"
-       << "  found:    " << found << "\n";
+  // Values may be as long as a file or a field allows; a report shows their start.
+  out_ << file_.string() << ":" << line.number << ": " << shortenedForMessage(line.source, kReportChars) << "\n"
+       << "  expected: " << shortenedForMessage(expected, kReportChars) << "\n"
+       << "  found:    " << shortenedForMessage(found, kReportChars) << "\n";
 }
 
 Result<ScenarioLine> ScenarioRun::withPlaceholders(const ScenarioLine& line) const {
@@ -44,7 +52,10 @@ Result<ScenarioLine> ScenarioRun::withPlaceholders(const ScenarioLine& line) con
   }
   if (names.empty()) return line;
   Result<std::vector<ScenarioLine>> parsed = parseScenario(source);
-  if (!parsed || parsed->size() != 1) return Error{"the line does not read with " + names + " replaced: " + parsed.error()};
+  if (!parsed || parsed->size() != 1) {
+    const std::string why = parsed ? "it makes " + std::to_string(parsed->size()) + " lines" : parsed.error();
+    return Error{"the line does not read with " + names + " replaced: " + why};
+  }
   ScenarioLine replaced = std::move((*parsed)[0]);
   replaced.number = line.number;
   replaced.source = line.source;

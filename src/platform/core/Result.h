@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cassert>
+#include "platform/core/Invariant.h"
+
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -52,15 +53,15 @@ public:
   // Asking a failed result for its value is a programming error; the release build then
   // gets a default-made value rather than undefined behaviour.
   T& value() & {
-    assert(ok());
+    invariant(ok());
     return value_;
   }
   const T& value() const& {
-    assert(ok());
+    invariant(ok());
     return value_;
   }
   T&& value() && {
-    assert(ok());
+    invariant(ok());
     return std::move(value_);
   }
   T& operator*() & { return value(); }
@@ -95,7 +96,7 @@ public:
   Status status() const { return ok() ? Status() : Status(Error{error_}); }
 
   T& value() const {
-    assert(ok());
+    invariant(ok());
     return *value_;
   }
   T& operator*() const { return value(); }

@@ -1,9 +1,9 @@
 #include "platform/reflect/TypeInfo.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Statics.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace esc {
 
@@ -61,8 +61,8 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 void TypeRegistry::add(const TypeInfo& type) {
   const TypeInfo* known = find(type.name);
   // Two classes under one name would make scene files ambiguous: the first one keeps it.
-  assert(!known || known == &type);
-  if (!known) types_.push_back(&type);
+  if (!invariant(!known || known == &type) || known) return;
+  types_.push_back(&type);
 }
 
 }  // namespace esc

@@ -1,5 +1,6 @@
 #include "platform/routine/Scheduler.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
@@ -136,6 +137,7 @@ void Scheduler::resumeDue(bool endOfFramePass) {
 }
 
 void Scheduler::resume(std::uint32_t index) {
+  if (!invariant(slots_[index].coroutine && !slots_[index].coroutine.done())) return;
   const std::uint32_t generation = slots_[index].generation;
   slots_[index].running = true;
   slots_[index].coroutine.resume();
@@ -162,13 +164,15 @@ void Scheduler::arm(Slot& slot) {
 }
 
 void Scheduler::finish(std::uint32_t index) {
+  // Finishing a free slot would hand it out twice.
+  if (!invariant(index < slots_.size() && slots_[index].coroutine)) return;
   Slot& slot = slots_[index];
   Routine::Handle coroutine = slot.coroutine;
   Component* owner = slot.owner;
   slot = Slot{};
   free_.push_back(index);
   orderHasHoles_ = true;
-  if (owner) --owner->routineCount_;
+  if (owner && invariant(owner->routineCount_ > 0)) --owner->routineCount_;
   --running_;
   ++finished_;
   coroutine.destroy();

@@ -12,12 +12,12 @@ FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
   // The tolerance keeps a frame of exactly one step from losing it to rounding.
   constexpr double tolerance = 1e-9;
   int steps = 0;
-  while (accumulator_ + tolerance >= fixedStep) {
-    accumulator_ -= fixedStep;
+  while (accumulator_ + tolerance >= fixedStepSeconds) {
+    accumulator_ -= fixedStepSeconds;
     ++steps;
   }
   accumulator_ = std::max(accumulator_, 0.0);
-  return {realDelta, scaled, steps};
+  return {realDelta, scaled, steps, std::min(accumulator_ / fixedStepSeconds, 1.0)};
 }
 
 }  // namespace esc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/time/FixedStep.h"
+
 namespace esc {
 
 // What one frame advances: its scaled and unscaled duration and how many fixed steps to run.
@@ -7,6 +9,9 @@ struct FrameAdvance {
   double unscaledDelta = 0;
   double scaledDelta = 0;
   int fixedSteps = 0;
+  // How far time has gone into the next fixed step, 0 to 1: bodies are drawn that far between
+  // their poses at the last two steps.
+  double interpolation = 0;
 };
 
 // Turns real frame durations into frame advances with a fixed-step accumulator. Catch-up is
@@ -14,7 +19,6 @@ struct FrameAdvance {
 // long stall cannot spiral into ever more physics work.
 class FrameClock {
 public:
-  static constexpr double fixedStep = 0.02;
   static constexpr double maxCatchUp = 0.25;
 
   FrameAdvance advance(double realDelta, float timeScale);

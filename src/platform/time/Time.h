@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/time/FixedStep.h"
+
 #include <cstdint>
 
 namespace esc {
@@ -8,7 +10,7 @@ namespace esc {
 // hands in each frame's real duration, so a headless run is exact and repeatable.
 class Time {
 public:
-  static constexpr float fixedDeltaTime = 0.02f;  // seconds per fixed physics step
+  static constexpr float fixedDeltaTime = static_cast<float>(fixedStepSeconds);
 
   // Scaled seconds since the last frame; inside a fixed step, the fixed step length.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }
@@ -28,6 +30,8 @@ public:
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   bool inFixedStep() const { return inFixedStep_; }
+  // How far this frame is into the next fixed step, 0 to 1, for drawing bodies between steps.
+  float fixedStepFraction() const { return fixedStepFraction_; }
 
 private:
   friend class Engine;
@@ -40,6 +44,7 @@ private:
   float timeScale_ = 1;
   int targetFrameRate_ = -1;
   bool inFixedStep_ = false;
+  float fixedStepFraction_ = 0;
 };
 
 }  // namespace esc

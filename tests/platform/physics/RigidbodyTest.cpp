@@ -44,8 +44,8 @@ TEST_F(RigidbodyTest, ForceModesScaleByMassAndActAtOnceOrOverTheStep) {
 // A body without colliders turns like a unit body, whatever its mass.
 TEST_F(RigidbodyTest, TorqueModesOnAUnitBody) {
   const ModeCase cases[] = {
-      {ForceMode::Force, {0, 0, 0}, {0.02f, 0, 0}, {1, 0, 0}},
-      {ForceMode::Acceleration, {0, 0, 0}, {0.02f, 0, 0}, {0, 0, 0}},
+      {ForceMode::Force, {0, 0, 0}, {Time::fixedDeltaTime, 0, 0}, {1, 0, 0}},
+      {ForceMode::Acceleration, {0, 0, 0}, {Time::fixedDeltaTime, 0, 0}, {0, 0, 0}},
       {ForceMode::Impulse, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
       {ForceMode::VelocityChange, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
   };
@@ -99,7 +99,7 @@ TEST_F(RigidbodyTest, DragActsAfterTheStepsForcesAndGravity) {
   body.drag = 5;
   body.addForce({50, 0, 0});
   steps(1);
-  expectNear(body.velocity, glm::vec3(1, -9.81f * 0.02f, 0) * 0.9f);
+  expectNear(body.velocity, glm::vec3(1, -9.81f * Time::fixedDeltaTime, 0) * 0.9f);
 }
 
 TEST_F(RigidbodyTest, SpinIsClampedToTheMaximumAngularVelocity) {

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(FixedStepTest, ExactlyOneStepPerFrameOfOneStep) {
-  frames(100, 0.02);
+  frames(100, fixedStepSeconds);
   EXPECT_EQ(counter.stepsPerFrame, std::vector<int>(100, 1));
 }
 
@@ -55,10 +55,10 @@ TEST_F(FixedStepTest, SixtyFramesPerSecondAverageOut) {
 }
 
 TEST_F(FixedStepTest, HugeFrameRunsNoMoreStepsThanTheCatchUpAllows) {
-  frames(1, 0.02);
+  frames(1, fixedStepSeconds);
   frames(1, 30);
-  frames(1, 0.02);
-  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / FrameClock::fixedStep));
+  frames(1, fixedStepSeconds);
+  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / fixedStepSeconds));
   ASSERT_EQ(counter.stepsPerFrame.size(), 3u);
   EXPECT_LE(counter.stepsPerFrame[1], cap);
   EXPECT_GE(counter.stepsPerFrame[1], cap - 1);
@@ -67,19 +67,19 @@ TEST_F(FixedStepTest, HugeFrameRunsNoMoreStepsThanTheCatchUpAllows) {
 
 TEST_F(FixedStepTest, TimeScaleZeroRunsNoStepsButFramesGoOn) {
   engine.time().setTimeScale(0);
-  frames(20, 0.02);
+  frames(20, fixedStepSeconds);
   EXPECT_EQ(totalSteps(), 0);
   EXPECT_EQ(counter.stepsPerFrame.size(), 20u);
   EXPECT_EQ(counter.deltas.back(), 0.0f);
   EXPECT_DOUBLE_EQ(engine.time().time(), 0);
-  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 0.4, 1e-12);
+  EXPECT_NEAR(engine.time().realtimeSinceStartup(), 20 * fixedStepSeconds, 1e-12);
 }
 
 TEST_F(FixedStepTest, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
   engine.time().setTimeScale(2);
   frames(5, 1.0 / 60);
   ASSERT_FALSE(counter.fixedDeltas.empty());
-  for (float dt : counter.fixedDeltas) EXPECT_FLOAT_EQ(dt, 0.02f);
+  for (float dt : counter.fixedDeltas) EXPECT_FLOAT_EQ(dt, static_cast<float>(fixedStepSeconds));
   EXPECT_TRUE(counter.allInFixedStep);
   EXPECT_FALSE(counter.inFixedStepDuringUpdate);
   EXPECT_FLOAT_EQ(counter.deltas.back(), static_cast<float>(2.0 / 60));

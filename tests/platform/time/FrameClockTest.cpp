@@ -18,17 +18,18 @@ struct ClockCase {
 
 TEST(FrameClock, StepsOwedPerFrame) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double step = fixedStepSeconds;
   const ClockCase cases[] = {
-      {"one step per frame", 1, {0.02, 0.02, 0.02}, {1, 1, 1}},
-      {"half steps add up", 1, {0.01, 0.01, 0.01, 0.01}, {0, 1, 0, 1}},
-      {"a remainder carries over", 1, {0.05, 0.01, 0.01}, {2, 1, 0}},
-      {"two whole steps", 1, {0.04}, {2}},
-      {"double speed", 2, {0.02, 0.01}, {2, 1}},
-      {"half speed", 0.5f, {0.02, 0.02}, {0, 1}},
-      {"frozen", 0, {0.02, 1, 10}, {0, 0, 0}},
-      {"a huge frame is capped", 1, {10, 0.02}, {12, 1}},
-      {"negative frames count as none", 1, {-1, 0.02}, {0, 1}},
-      {"a broken frame time counts as none", 1, {nan, 0.02}, {0, 1}},
+      {"one step per frame", 1, {step, step, step}, {1, 1, 1}},
+      {"half steps add up", 1, {step / 2, step / 2, step / 2, step / 2}, {0, 1, 0, 1}},
+      {"a remainder carries over", 1, {2.5 * step, step / 2, step / 2}, {2, 1, 0}},
+      {"two whole steps", 1, {2 * step}, {2}},
+      {"double speed", 2, {step, step / 2}, {2, 1}},
+      {"half speed", 0.5f, {step, step}, {0, 1}},
+      {"frozen", 0, {step, 1, 10}, {0, 0, 0}},
+      {"a huge frame is capped", 1, {10, step}, {12, 1}},
+      {"negative frames count as none", 1, {-1, step}, {0, 1}},
+      {"a broken frame time counts as none", 1, {nan, step}, {0, 1}},
   };
   for (const ClockCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +51,7 @@ TEST(FrameClock, ReportsScaledAndUnscaledDurations) {
 }
 
 TEST(FrameClock, StepsAfterAStallNeverExceedTheCatchUpCap) {
-  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / FrameClock::fixedStep));
+  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / fixedStepSeconds));
   FrameClock clock;
   for (double frame : {0.019, 5.0, 0.3, 7.0, 0.26}) {
     EXPECT_LE(clock.advance(frame, 1).fixedSteps, cap) << frame;
@@ -66,6 +67,21 @@ TEST(FrameClock, SixtyFramesPerSecondAverageOut) {
     steps += owed;
   }
   EXPECT_NEAR(steps, 500, 1);
+}
+
+// What is left over after the steps, as a part of a step, places bodies between their poses.
+TEST(FrameClock, TheRemainderIsThePartOfTheNextStep) {
+  FrameClock clock;
+  const struct {
+    double frame;
+    int steps;
+    double interpolation;
+  } frames[] = {{0.005, 0, 0.25}, {0.02, 1, 0.25}, {0.025, 1, 0.5}, {0.01, 1, 0}, {0, 0, 0}};
+  for (const auto& f : frames) {
+    const FrameAdvance advance = clock.advance(f.frame, 1);
+    EXPECT_EQ(advance.fixedSteps, f.steps) << f.frame;
+    EXPECT_NEAR(advance.interpolation, f.interpolation, 1e-9) << f.frame;
+  }
 }
 
 TEST(FrameClock, ResetDropsTheRemainder) {
