@@ -1,12 +1,11 @@
 #include "app/GameSettings.h"
 
+#include "platform/core/TextFile.h"
 #include "platform/json/SafeJson.h"
 #include "platform/host/Host.h"
 #include "platform/services/RemoteConfigService.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace esc {
 
@@ -39,18 +38,23 @@ std::filesystem::path shippedSettingsFile() {
 }
 
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
-  GameSettings settings;
   const std::string where = "Settings " + file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.error(where + ": cannot read the file; running offline with no leaderboards");
-    return settings;
+  const Result<std::string> text = readTextFile(file, JsonLimits{}.maxBytes);
+  if (!text) {
+    log.error(where + ": " + text.error() + "; running offline with no leaderboards");
+    return {};
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const Result<Json> parsed = parseJsonSafely(text.str());
+  return parseGameSettings(*text, where, log);
+}
+
+GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log) {
+  GameSettings settings;
+  std::size_t failedLine = 0;
+  const Result<Json> parsed = parseJsonSafely(text, {}, &failedLine);
   if (!parsed || !parsed->is_object()) {
-    log.error(where + ": not a JSON object" + (parsed ? std::string() : ": " + parsed.error()));
+    const std::string at = parsed ? std::string() : ":" + std::to_string(failedLine);
+    log.error(where + at + ": not a JSON object" + (parsed ? std::string() : ": " + parsed.error()) +
+              "; running offline with no leaderboards");
     return settings;
   }
   const Json& document = *parsed;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
@@ -25,6 +26,8 @@ std::filesystem::path shippedSettingsFile();
 
 // Reads what it can; a missing file, a damaged document or a bad entry is logged and skipped.
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log);
+// The same for a document already read; `where` starts every line logged.
+GameSettings parseGameSettings(std::string_view text, const std::string& where, Log& log);
 
 void applyGameSettings(Host& host, const GameSettings& settings);
 

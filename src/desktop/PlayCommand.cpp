@@ -5,6 +5,7 @@
 #include "desktop/GameWindow.h"
 #include "desktop/PlayScript.h"
 #include "desktop/SdlKeys.h"
+#include "desktop/SoundPlayer.h"
 #include "platform/core/Statics.h"
 #include "platform/graphics/Presenter.h"
 #include "platform/image/ImageCodec.h"
@@ -31,20 +32,29 @@ std::filesystem::path defaultDataFolder() {
   return std::filesystem::current_path() / "escapade-data";
 }
 
-// Draws each frame into the window the moment the engine presents it.
+// $ESCAPADE_ASSETS when set, else what the build made.
+std::filesystem::path assetsFolder() {
+  if (const char* folder = std::getenv("ESCAPADE_ASSETS"); folder && *folder) return folder;
+  return ESCAPADE_ASSETS_DIR;
+}
+
+// Draws each frame into the window and plays its sounds the moment the engine presents it.
 class WindowPresenter final : public Presenter {
 public:
-  WindowPresenter(GameWindow& window, Renderer& renderer) : window_(window), renderer_(renderer) {}
+  WindowPresenter(GameWindow& window, Renderer& renderer, SoundPlayer& sound)
+      : window_(window), renderer_(renderer), sound_(sound) {}
   void present(const RenderSnapshot& snapshot) override {
     int width = 0;
     int height = 0;
     window_.drawableSize(width, height);
     renderer_.draw(snapshot, 0, width, height);
+    sound_.play(snapshot.sounds);
   }
 
 private:
   GameWindow& window_;
   Renderer& renderer_;
+  SoundPlayer& sound_;
 };
 
 bool writePicture(const Texture& picture, const std::string& file) {
@@ -73,8 +83,9 @@ void pushButton(Uint32 type, Uint8 button) {
 
 class PlayLoop {
 public:
-  PlayLoop(Engine& engine, GameWindow& window, const WindowOptions& options, std::vector<PlayAction> script)
-      : engine_(engine), window_(window), options_(options), script_(std::move(script)) {}
+  PlayLoop(Engine& engine, GameWindow& window, SoundPlayer& sound, const WindowOptions& options,
+           std::vector<PlayAction> script)
+      : engine_(engine), window_(window), sound_(sound), options_(options), script_(std::move(script)) {}
 
   int run() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -84,6 +95,7 @@ public:
       pushScriptedEvents();
       for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
       if (!running_) break;
+      sound_.pause(paused());
       if (paused()) {
         SDL_WaitEventTimeout(nullptr, 100);
         last = SDL_GetPerformanceCounter();
@@ -248,6 +260,7 @@ private:
 
   Engine& engine_;
   GameWindow& window_;
+  SoundPlayer& sound_;
   const WindowOptions& options_;
   std::vector<PlayAction> script_;
   std::size_t next_ = 0;
@@ -302,18 +315,19 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   const std::unique_ptr<GameWindow> window = std::move(*opened);
   Renderer renderer([](const std::string& line) { std::cerr << "escapade play: " << line << "\n"; });
   if (!renderer.ok()) return 3;
-  WindowPresenter presenter(*window, renderer);
   std::filesystem::create_directories(settings.dataFolder);
   std::unique_ptr<Host> host = makeGameHost(settings);
   Engine& engine = host->engine();
   engine.log().echoTo(&std::cerr);
+  SoundPlayer sound(assetsFolder() / "audio", engine.log());
+  WindowPresenter presenter(*window, renderer, sound);
   addPresentation(engine, presenter);
   if (!engine.loadScene("MainMenu")) return 3;
   if (Status loaded = engine.applyPendingLoad(); !loaded) {
     std::cerr << "escapade play: " << loaded.error() << "\n";
     return 3;
   }
-  PlayLoop loop(engine, *window, options, std::move(script));
+  PlayLoop loop(engine, *window, sound, options, std::move(script));
   const int status = loop.run();
   host.reset();
   Statics::resetAll();

@@ -9,6 +9,7 @@
 #include "services/GameEntry.h"
 #include "services/JsonHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace esc {
@@ -90,7 +91,12 @@ IconFit MoreGamesList::iconFit() const {
   const Image* icon = original ? original->IconImage.get() : nullptr;
   const RectTransform* rect = icon ? icon->gameObject().getComponent<RectTransform>() : nullptr;
   if (!rect) return {};
-  return {static_cast<int>(std::ceil(rect->width())), static_cast<int>(std::ceil(rect->height()))};
+  // A size from a scene file may be anything: none (0) unless it is a plain positive number.
+  const auto side = [](float size) {
+    constexpr float largest = 1 << 16;
+    return size > 0 ? static_cast<int>(std::ceil(std::min(size, largest))) : 0;
+  };
+  return {side(rect->width()), side(rect->height())};
 }
 
 void MoreGamesList::initGameUI(int index, const IconRequest& iconRequest) {

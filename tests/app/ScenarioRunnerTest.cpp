@@ -149,5 +149,49 @@ TEST_F(ScenarioRunnerTest, MisusedCommandsStopTheRunWithTheirLine) {
   }
 }
 
+TEST_F(ScenarioRunnerTest, HostileLinesStopTheRunWithTheirLine) {
+  write("labels.json", R"({"scene": "Labels", "objects": [{"name": "T", "components": [{"type": "Teleporter"}]}]})");
+  const std::string deep = std::string(100, '[') + std::string(100, ']');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"frames 4294967296\n", ":1: frames: 4294967296 is out of the range 0 to 2147483647"},
+      {"frames -1\n", ":1: frames: -1 is out of the range 0 to 2147483647"},
+      {"seed -1\n", ":1: seed: -1 is out of the range 0 to 4294967295"},
+      {"store int LIFES 2147483648\n", ":1: store: 2147483648 is out of the range -2147483648 to 2147483647"},
+      {"wait 1e400\n", ":1: not a value: 1e400 (number overflow parsing '1e400')"},
+      {"timescale 1e300\n", ":1: 1e300 is out of the float range"},
+      {"physics gravity [0, -1e39, 0]\n", ":1: [0, -1e39, 0] is out of the float range"},
+      {"dt 1e-30\nwait 1000\n", ":2: wait 1000 at dt 1E-30 is 1E+33 frames, more than the 2147483647 one command may run"},
+      {"call MyAddForce.AngularVelocityToQuaternion " + deep + "\n",
+       ":1: not a value: " + std::string(100, '[') + std::string(100, ']') + " (nested deeper than 64 levels)"},
+      {"scene labels.json\nload Labels\nset T Teleporter.target {\"$object\": \"x\"}\n",
+       ":3: Teleporter.target: a reference is written as a string (\"@Path\"), not an object"},
+  };
+  for (const auto& [text, error] : cases) {
+    const std::filesystem::path file = write("hostile.scenario", text);
+    const ScenarioTotals totals = run(file);
+    EXPECT_EQ(totals.error, file.string() + error) << text;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, WhatIsNotAScenarioFileIsNamedForWhatItIs) {
+  std::filesystem::create_directory(folder / "folder.scenario");
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {folder / "folder.scenario", "this is a folder, not a file"},
+      {"/dev/zero", "this is a character device, not a file"},
+  };
+  for (const auto& [path, why] : cases) {
+    EXPECT_EQ(run(path).error, path.string() + ": cannot read the scenario file: " + why);
+  }
+}
+
+TEST_F(ScenarioRunnerTest, TextThatIsNotUtf8IsReportedNotThrown) {
+  write("labels.json", labelScene);
+  const ScenarioTotals totals =
+      run(write("utf8.scenario", "scene labels.json\nload Labels\nexpect text Canvas/Lives \"\xff\"\n"));
+  EXPECT_EQ(totals.error, "");
+  EXPECT_EQ(totals.failed, 1);
+  EXPECT_NE(out.str().find("expected: \"\xEF\xBF\xBD\""), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace esc

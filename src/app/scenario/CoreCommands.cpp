@@ -2,12 +2,14 @@
 #include "app/scenario/JsonText.h"
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
+#include "platform/core/Format.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace esc {
@@ -54,7 +56,7 @@ void writePref(ScenarioStep& s) {
 
 void seedRandom(ScenarioStep& s) {
   s.tokens(2);
-  s.engine().random().seed(static_cast<std::uint32_t>(s.integer(1)));
+  s.engine().random().seed(static_cast<std::uint32_t>(s.whole(1, 0, std::numeric_limits<std::uint32_t>::max())));
 }
 
 void setTimeScale(ScenarioStep& s) {
@@ -79,9 +81,7 @@ void setFrameTime(ScenarioStep& s) {
 
 void runFrames(ScenarioStep& s) {
   s.tokens(2);
-  const int count = s.integer(1);
-  if (count < 0) s.stop("a negative number of frames");
-  s.run.runFrames(count);
+  s.run.runFrames(static_cast<int>(s.whole(1, 0, std::numeric_limits<int>::max())));
 }
 
 void waitSeconds(ScenarioStep& s) {
@@ -89,8 +89,12 @@ void waitSeconds(ScenarioStep& s) {
   const double seconds = s.number(1);
   if (seconds < 0) s.stop("a negative wait");
   // As many whole frames as it takes to reach the time, allowing for rounding in the division.
-  const int count = static_cast<int>(std::ceil(seconds / s.run.frameTime - 1e-6));
-  s.run.runFrames(count);
+  const double count = std::ceil(seconds / s.run.frameTime - 1e-6);
+  if (count > std::numeric_limits<int>::max()) {
+    s.stop("wait " + formatFloat(static_cast<float>(seconds)) + " at dt " + formatFloat(static_cast<float>(s.run.frameTime)) +
+           " is " + formatFloat(static_cast<float>(count)) + " frames, more than the 2147483647 one command may run");
+  }
+  s.run.runFrames(static_cast<int>(count));
 }
 
 // ---------------------------------------------------------------- acting

@@ -18,7 +18,8 @@ namespace esc {
 
 namespace {
 
-std::string quoted(const std::string& text) { return Json(text).dump(); }
+// Text that is not UTF-8 (a label cut inside a character) prints with U+FFFD, never throws.
+std::string quoted(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string describe(bool b) { return b ? "true" : "false"; }
 

@@ -18,13 +18,13 @@ std::string formatJson(const Json& value) {
       std::string out = "{";
       bool first = true;
       for (const auto& [key, element] : value.items()) {
-        out += (first ? "" : ", ") + Json(key).dump() + ": " + formatJson(element);
+        out += (first ? "" : ", ") + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " + formatJson(element);
         first = false;
       }
       return out + "}";
     }
     default:
-      return value.dump();
+      return value.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 }
 

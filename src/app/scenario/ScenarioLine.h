@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/json/SafeJson.h"
 
 #include <string>
 #include <vector>
 
 namespace esc {
+
+// A scenario file is at most 1 MiB; a VALUE on a line at most 64 levels deep.
+inline constexpr std::size_t kMaxScenarioBytes = 1u << 20;
+inline constexpr JsonLimits kScenarioValueLimits{kMaxScenarioBytes, 64};
 
 // One token of a scenario line. `raw` is the text as written (a quoted string keeps its
 // quotes, so it parses as a JSON value); `text` is the word, or the string without quotes

@@ -1,10 +1,17 @@
 #include "app/scenario/ScenarioRun.h"
 
+#include "platform/json/JsonPrint.h"
 #include "platform/web/LoopbackServer.h"
 
 #include <ostream>
 
 namespace esc {
+
+namespace {
+
+constexpr std::size_t kReportChars = 1000;
+
+}  // namespace
 
 ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host,
                          ScenarioTotals& totals)
@@ -27,9 +34,10 @@ void ScenarioRun::expectation(const ScenarioLine& line, bool passed, const std::
     return;
   }
   ++totals_.failed;
-  out_ << file_.string() << ":" << line.number << ": " << line.source << "\n"
-       << "  expected: " << expected << "\n"
-       << "  found:    " << found << "\n";
+  // Values may be as long as a file or a field allows; a report shows their start.
+  out_ << file_.string() << ":" << line.number << ": " << shortenedForMessage(line.source, kReportChars) << "\n"
+       << "  expected: " << shortenedForMessage(expected, kReportChars) << "\n"
+       << "  found:    " << shortenedForMessage(found, kReportChars) << "\n";
 }
 
 Result<ScenarioLine> ScenarioRun::withPlaceholders(const ScenarioLine& line) const {

@@ -4,12 +4,12 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Statics.h"
+#include "platform/core/TextFile.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/graphics/Presenter.h"
 
 #include <cassert>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace esc {
 
@@ -45,7 +45,7 @@ void expect(ScenarioStep& step) {
   const std::string& what = step.word(1);
   const auto& expectations = CommandIndex::get().expectations;
   auto it = expectations.find(what);
-  if (it == expectations.end()) step.stop("unknown expectation \"" + what + "\"");
+  if (it == expectations.end()) step.stop("unknown expectation " + quotedForMessage(what));
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
@@ -56,11 +56,7 @@ void expect(ScenarioStep& step) {
   }
 }
 
-void execute(ScenarioRun& run, const ScenarioLine& written) {
-  Result<ScenarioLine> replaced = run.withPlaceholders(written);
-  if (!replaced) ScenarioStep(run, written).stop(replaced.error());
-  const ScenarioLine& line = *replaced;
-  ScenarioStep step(run, line);
+void dispatch(ScenarioStep& step) {
   const std::string& name = step.word(0);
   if (name == "expect") {
     expect(step);
@@ -68,11 +64,23 @@ void execute(ScenarioRun& run, const ScenarioLine& written) {
   }
   const auto& commands = CommandIndex::get().commands;
   auto it = commands.find(name);
-  if (it == commands.end()) step.stop("unknown command \"" + name + "\"");
+  if (it == commands.end()) step.stop("unknown command " + quotedForMessage(name));
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
     step.stop(missing.message);
+  }
+}
+
+void execute(ScenarioRun& run, const ScenarioLine& written) {
+  Result<ScenarioLine> replaced = run.withPlaceholders(written);
+  if (!replaced) ScenarioStep(run, written).stop(replaced.error());
+  ScenarioStep step(run, *replaced);
+  try {
+    dispatch(step);
+  } catch (const std::exception& failure) {
+    // Nothing thrown below may end the process: it stops the run at this line, as a bad line would.
+    step.stop(std::string("the command could not be carried out: ") + failure.what());
   }
 }
 
@@ -88,14 +96,12 @@ ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem:
     : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    totals.error = file.string() + ": cannot read the scenario file";
+  const Result<std::string> text = readTextFile(file, kMaxScenarioBytes);
+  if (!text) {
+    totals.error = file.string() + ": cannot read the scenario file: " + text.error();
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  Result<std::vector<ScenarioLine>> parsed = parseScenario(buffer.str());
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(*text);
   if (!parsed) {
     totals.error = file.string() + ": " + parsed.error();
     return false;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -60,7 +61,9 @@ public:
   const std::string& word(std::size_t index) const { return token(index).text; }
   Json value(std::size_t index) const;
   float number(std::size_t index) const;
+  // A whole number within 32 bits; whole() within the bounds given. Out of range stops the run.
   int integer(std::size_t index) const;
+  std::int64_t whole(std::size_t index, std::int64_t lowest, std::int64_t highest) const;
   bool flag(std::size_t index) const;
   glm::vec3 vector(std::size_t index) const;
   // "Type.member" split in two.

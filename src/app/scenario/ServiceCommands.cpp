@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
+#include "platform/core/TextFile.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/GameServicesClient.h"
@@ -7,9 +8,8 @@
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Image.h"
 #include "platform/web/LoopbackServer.h"
+#include "platform/web/WebClient.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace esc {
 
@@ -107,9 +107,10 @@ void driveHttp(ScenarioStep& s) {
 void copyFile(ScenarioStep& s) {
   s.tokens(3);
   const std::filesystem::path from = s.run.file().parent_path() / s.word(2);
-  std::ifstream in(from, std::ios::binary);
-  if (!in) s.stop("cannot read " + from.string());
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // As big as a download may be: what the data folder holds came from one.
+  const Result<std::string> text = readTextFile(from, WebLimits{}.maxBodyBytes);
+  if (!text) s.stop("cannot read " + from.string() + ": " + text.error());
+  const std::vector<std::uint8_t> bytes(text->begin(), text->end());
   if (!s.host().dataFolder().writeAllBytes(s.word(1), bytes)) {
     s.stop("cannot write \"" + s.word(1) + "\" into the data folder");
   }
@@ -141,7 +142,8 @@ void expectSubmissions(ScenarioStep& s) {
     found += submission.board + "=" + std::to_string(submission.score);
   }
   const std::string& expected = s.word(2);
-  s.expect(found == expected, Json(expected).dump(), Json(found).dump());
+  s.expect(found == expected, Json(expected).dump(-1, ' ', false, Json::error_handler_t::replace),
+           Json(found).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void expectLeaderboards(ScenarioStep& s) {

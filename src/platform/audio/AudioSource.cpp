@@ -23,6 +23,7 @@ void AudioSource::declare(Declaration<AudioSource>& d) {
 void AudioSource::Play() {
   if (refusedWhileDisabled("play")) return;
   playing_ = clip_ != nullptr;
+  if (playing_) ++playCount_;
 }
 
 void AudioSource::Stop() { playing_ = false; }
@@ -30,7 +31,6 @@ void AudioSource::Stop() { playing_ = false; }
 void AudioSource::PlayOneShot(AudioClip clip) { PlayOneShot(std::move(clip), 1); }
 
 void AudioSource::PlayOneShot(AudioClip clip, float volumeScale) {
-  (void)volumeScale;  // headless there is nothing to scale
   if (refusedWhileDisabled("play a one-shot")) return;
   if (!clip) {
     log().error("AudioSource on \"" + gameObject().path() + "\" was asked to play a one-shot without a clip");
@@ -39,6 +39,8 @@ void AudioSource::PlayOneShot(AudioClip clip, float volumeScale) {
   auto it = oneShots_.find(clip->name);
   if (it == oneShots_.end()) it = oneShots_.emplace(clip->name, 0).first;
   ++it->second;
+  recentOneShots_[oneShotTotal_ % keptOneShots] = {clip, volumeScale};
+  ++oneShotTotal_;
 }
 
 void AudioSource::setClip(AudioClip clip) {

@@ -3,6 +3,8 @@
 #include "platform/core/Assets.h"
 #include "platform/scene/Component.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -31,6 +33,19 @@ public:
   // How many times `clip` was played once-off since this source was made.
   int oneShotCount(const AudioClip& clip) const;
 
+  // For a sound device that follows the source frame by frame: each Play counts, and the last
+  // few one-shots are kept with the running total, so a player that remembers the total it
+  // has heard plays exactly the new ones.
+  struct OneShot {
+    AudioClip clip;
+    float volumeScale = 1;
+  };
+  static constexpr std::size_t keptOneShots = 8;
+  std::uint64_t playCount() const { return playCount_; }
+  std::uint64_t oneShotTotal() const { return oneShotTotal_; }
+  // The one-shot played `total` - 1 (0-based), while it is among the kept ones.
+  const OneShot& oneShot(std::uint64_t index) const { return recentOneShots_[index % keptOneShots]; }
+
   void onEnable() override;
   void onDisable() override;
 
@@ -47,6 +62,9 @@ private:
   bool playing_ = false;
   bool everEnabled_ = false;
   std::map<std::string, int, std::less<>> oneShots_;
+  std::uint64_t playCount_ = 0;
+  std::uint64_t oneShotTotal_ = 0;
+  std::array<OneShot, keptOneShots> recentOneShots_{};
 };
 
 }  // namespace esc

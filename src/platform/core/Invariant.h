@@ -2,22 +2,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 namespace esc {
 
 // For what the code itself guarantees, never for bad input (that is an error line). A broken
 // invariant stops a debug build where it is found; a release build gets false, and the caller
 // returns safely:   if (!invariant(index < size)) return;
-inline bool invariant(bool holds, std::source_location where = std::source_location::current()) {
+// The caller's place comes from the compiler's builtins rather than std::source_location, which
+// the fuzz build's clang 14 cannot provide with this standard library.
+inline bool invariant(bool holds, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                      const char* function = __builtin_FUNCTION()) {
 #ifndef NDEBUG
   if (!holds) {
-    std::fprintf(stderr, "%s:%u: broken invariant in %s\n", where.file_name(), static_cast<unsigned>(where.line()),
-                 where.function_name());
+    std::fprintf(stderr, "%s:%u: broken invariant in %s\n", file, line, function);
     std::abort();
   }
 #else
-  (void)where;
+  (void)file;
+  (void)line;
+  (void)function;
 #endif
   return holds;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/Assets.h"
 #include "platform/core/Color.h"
+#include "platform/core/Object.h"
 #include "platform/graphics/MeshShape.h"
 
 #include <glm/mat4x4.hpp>
@@ -37,6 +39,23 @@ struct LightSnapshot {
   bool shadows = true;
 };
 
+// An audio source as the sound device follows it: what it plays now, and its counts of plays
+// and one-shots, so the device starts only what is new. Volume and pitch include the mixer's
+// "Volume" and "Pitch" where the source's output group exposes them.
+struct SoundSnapshot {
+  ObjectId source;
+  AudioClip clip;  // null: nothing held
+  bool playing = false;
+  bool loop = false;
+  float volume = 1;
+  float pitch = 1;
+  std::uint64_t plays = 0;
+  std::uint64_t oneShots = 0;
+  static constexpr std::size_t keptOneShots = 8;
+  AudioClip recentOneShots[keptOneShots];      // the one-shot number n at [n % keptOneShots]
+  float recentOneShotVolumes[keptOneShots] = {};
+};
+
 // Plain values, taken once per frame in the presentation phase; the renderer draws from this
 // alone and never sees a component. Lists keep their capacity from frame to frame.
 struct RenderSnapshot {
@@ -45,6 +64,7 @@ struct RenderSnapshot {
   ViewSnapshot view;
   std::vector<MeshSnapshot> meshes;  // in hierarchy order, roots of the active scene first
   std::vector<LightSnapshot> lights;
+  std::vector<SoundSnapshot> sounds;  // the audio sources active in the hierarchy
 };
 
 }  // namespace esc

@@ -1,12 +1,15 @@
 #include "platform/graphics/SnapshotBuilder.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kit/PostEffect.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace esc {
@@ -18,19 +21,63 @@ glm::mat4 localMatrix(const Transform& t) {
          glm::scale(glm::mat4(1), t.localScale());
 }
 
-void collect(const GameObject& object, const glm::mat4& parentWorld, RenderSnapshot& out) {
+float mixerParam(const AudioMixerGroup& group, std::string_view name) {
+  float value = 1;
+  if (group && group->mixer) group->mixer->getFloat(name, value);
+  return value;
+}
+
+static_assert(SoundSnapshot::keptOneShots == AudioSource::keptOneShots);
+
+SoundSnapshot soundOf(const AudioSource& source) {
+  SoundSnapshot sound;
+  sound.source = source.id();
+  sound.clip = source.clip();
+  sound.playing = source.enabled() && source.isPlaying();
+  sound.loop = source.loop;
+  sound.volume = source.volume * mixerParam(source.output, "Volume");
+  sound.pitch = source.pitch * mixerParam(source.output, "Pitch");
+  sound.plays = source.playCount();
+  sound.oneShots = source.oneShotTotal();
+  const std::uint64_t kept = std::min<std::uint64_t>(sound.oneShots, SoundSnapshot::keptOneShots);
+  for (std::uint64_t n = sound.oneShots - kept; n < sound.oneShots; ++n) {
+    const AudioSource::OneShot& shot = source.oneShot(n);
+    sound.recentOneShots[n % SoundSnapshot::keptOneShots] = shot.clip;
+    sound.recentOneShotVolumes[n % SoundSnapshot::keptOneShots] = shot.volumeScale;
+  }
+  return sound;
+}
+
+// A body moved in fixed steps is drawn `fraction` of the way from where its last step began to
+// where it ended, so its motion is smooth whatever the frame rate; its children follow it.
+glm::mat4 drawnBetweenSteps(const GameObject& object, const glm::mat4& world, float fraction) {
+  const auto* body = object.getComponent<Rigidbody>();
+  if (!body || !body->enabled() || body->isKinematic || !body->hasStepped()) return world;
+  const Transform& t = object.transform();
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
+  const Rigidbody::Pose& from = body->stepStart();
+  const glm::mat4 placed = glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
+  const glm::mat4 between = glm::translate(glm::mat4(1), glm::mix(from.position, position, fraction)) *
+                            glm::mat4_cast(glm::slerp(from.rotation, rotation, fraction));
+  return between * glm::inverse(placed) * world;
+}
+
+void collect(const GameObject& object, const glm::mat4& parentWorld, float fraction, RenderSnapshot& out) {
   if (!object.activeSelf()) return;
-  const glm::mat4 world = parentWorld * localMatrix(object.transform());
+  const glm::mat4 world = drawnBetweenSteps(object, parentWorld * localMatrix(object.transform()), fraction);
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
       out.meshes.push_back({mesh->mesh, world, mesh->color, mesh->emissive});
+    } else if (const auto* source = dynamic_cast<const AudioSource*>(component.get())) {
+      out.sounds.push_back(soundOf(*source));
     } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
       const glm::vec3 direction = glm::normalize(glm::vec3(world * glm::vec4(0, 0, 1, 0)));
       out.lights.push_back({direction, light->color, light->intensity, light->shadows});
     }
   }
-  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, out);
+  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, fraction, out);
 }
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {
@@ -56,8 +103,9 @@ void buildSnapshot(Engine& engine, RenderSnapshot& out) {
   out.height = engine.screen().height;
   out.meshes.clear();
   out.lights.clear();
+  out.sounds.clear();
   for (const Scene* scene : engine.loadedScenes()) {
-    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), out);
+    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), engine.time().fixedStepFraction(), out);
   }
   const Camera* camera = Camera::main(engine);
   out.view = camera ? viewOf(*camera, engine.screen()) : ViewSnapshot{};

@@ -59,13 +59,18 @@ void Host::runServices() {
   ads_->update(engine_.time().realtimeSinceStartup());
   gameServices_->update();
   remoteConfig_->update();
+  // Saves a lock or a full disk held back get their next try.
+  if (saves_) saves_->update();
+  if (prefs_) prefs_->update();
 }
 
 DataFolder& Host::dataFolder() {
   if (!dataFolder_) {
     if (settings_.dataFolder.empty()) {
-      settings_.dataFolder = makeTemporaryFolder("escapade-data-");
-      ownsDataFolder_ = true;
+      std::string warning;
+      settings_.dataFolder = makeTemporaryFolder("escapade-data-", &warning);
+      if (!warning.empty()) engine_.log().error("Host: " + warning);
+      ownsDataFolder_ = !settings_.dataFolder.empty();
     }
     dataFolder_ = std::make_unique<DataFolder>(settings_.dataFolder);
   }

@@ -16,7 +16,8 @@ struct JsonLimits {
   int maxDepth = 64;
 };
 
-// Never throws.
-Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {});
+// Never throws; a number past the double range (1e400) is an error like any other. On failure
+// `failedLine` (when given) gets the line, from 1, where the document went wrong.
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {}, std::size_t* failedLine = nullptr);
 
 }  // namespace esc

@@ -344,6 +344,8 @@ void PhysicsWorld::Impl::writeBack(Body& body) {
   if (rigidbody.isKinematic) return;
   const btRigidBody& b = *body.body;
   Transform& transform = rigidbody.transform();
+  rigidbody.stepStart_ = {transform.position(), transform.rotation()};
+  rigidbody.stepped_ = true;
   transform.setPosition(fromBullet(b.getWorldTransform().getOrigin()));
   if (!rigidbody.freezeRotation) transform.setRotation(fromBullet(b.getWorldTransform().getRotation()));
   rigidbody.velocity = fromBullet(b.getLinearVelocity());

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 #include <array>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace esc {
@@ -40,6 +41,15 @@ public:
   // The usual game-engine drag, applied once per step: v * (1 - dt * drag), never past zero.
   static glm::vec3 damped(const glm::vec3& velocity, float drag, float dt);
 
+  // Where the most recent fixed step moved the body from, so that a frame drawn between steps
+  // shows it part of the way; nothing before its first step.
+  struct Pose {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+  };
+  bool hasStepped() const { return stepped_; }
+  const Pose& stepStart() const { return stepStart_; }
+
   void onEnable() override;
   void onDisable() override;
 
@@ -62,6 +72,8 @@ private:
   glm::vec3 pendingAngularAcceleration_{0};
   glm::vec3 stepForce_{0};
   glm::vec3 stepTorque_{0};
+  Pose stepStart_;
+  bool stepped_ = false;
 };
 
 }  // namespace esc

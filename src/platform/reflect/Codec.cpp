@@ -9,8 +9,18 @@ Json encodeObject(const Object* object) {
   return {{"$object", object->id().index}, {"$generation", object->id().generation}};
 }
 
+// The encoding may also come from a file: anything but two 32-bit counts names nothing.
+bool isEncodedObject(const Json& j) {
+  if (!j.is_object() || j.size() != 2) return false;
+  auto isCount = [&](const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number_unsigned() && it->get<std::uint64_t>() <= 0xFFFFFFFFu;
+  };
+  return isCount("$object") && isCount("$generation");
+}
+
 Object* decodeObject(const Json& j) {
-  if (!j.is_object() || !j.contains("$object") || !j.contains("$generation")) return nullptr;
+  if (!isEncodedObject(j)) return nullptr;
   return Object::resolve({j["$object"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>()});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/core/Result.h"
 #include "platform/reflect/Json.h"
 #include "platform/reflect/ResolveContext.h"
@@ -15,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +94,28 @@ T codecDuplicate(const T& value) {
 
 // ---- plain values
 
+// A number converts only when the type can hold it: 1e300 is no float, and a cast would be
+// undefined behaviour, not infinity.
+template <class F>
+bool fitsIn(double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<F>::max());
+}
+
+template <class F>
+std::string outOfRangeText() {
+  return std::is_same_v<F, float> ? "number out of the float range" : "number out of the double range";
+}
+
+// Every element of a number array as a float; false when one is past the float range.
+inline bool readFloats(const Json& j, float* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = j[i].get<double>();
+    if (!fitsIn<float>(v)) return false;
+    out[i] = static_cast<float>(v);
+  }
+  return true;
+}
+
 template <>
 struct Codec<bool> {
   static int match(const Json& j) { return j.is_boolean() ? int(ArgMatch::Exact) : noMatch; }
@@ -128,7 +152,9 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   }
   static Status read(const Json& j, F& out, ResolveContext&) {
     if (!j.is_number()) return Error{"expected a number"};
-    out = static_cast<F>(j.get<double>());
+    const double v = j.get<double>();
+    if (!fitsIn<F>(v)) return Error{outOfRangeText<F>()};
+    out = static_cast<F>(v);
     return {};
   }
   static Json write(const F& v) { return static_cast<double>(v); }
@@ -170,7 +196,9 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
   }
   static Status read(const Json& j, V& out, ResolveContext&) {
     if (match(j) == noMatch) return Error{"expected an array of " + std::to_string(size) + " numbers"};
-    for (std::size_t i = 0; i < size; ++i) out[static_cast<int>(i)] = j[i].get<float>();
+    float values[size];
+    if (!readFloats(j, values, size)) return Error{outOfRangeText<float>()};
+    for (std::size_t i = 0; i < size; ++i) out[static_cast<int>(i)] = values[i];
     return {};
   }
   static Json write(const V& v) {
@@ -185,7 +213,9 @@ struct Codec<glm::quat> {
   static int match(const Json& j) { return isNumberArray(j, 4, 4) ? int(ArgMatch::Exact) : noMatch; }
   static Status read(const Json& j, glm::quat& out, ResolveContext&) {
     if (match(j) == noMatch) return Error{"expected a quaternion [x, y, z, w]"};
-    out = glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    float q[4];
+    if (!readFloats(j, q, 4)) return Error{outOfRangeText<float>()};
+    out = glm::quat(q[3], q[0], q[1], q[2]);
     return {};
   }
   static Json write(const glm::quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
@@ -196,7 +226,9 @@ struct Codec<Color> {
   static int match(const Json& j) { return isNumberArray(j, 3, 4) ? int(ArgMatch::Exact) : noMatch; }
   static Status read(const Json& j, Color& out, ResolveContext&) {
     if (match(j) == noMatch) return Error{"expected a colour [r, g, b, a]"};
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+    float c[4] = {0, 0, 0, 1};
+    if (!readFloats(j, c, j.size())) return Error{outOfRangeText<float>()};
+    out = {c[0], c[1], c[2], c[3]};
     return {};
   }
   static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -216,13 +248,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (indexOf(j) >= 0) return int(ArgMatch::Exact);
     return j.is_number_integer() ? int(ArgMatch::Converts) : noMatch;
   }
-  static Status read(const Json& j, E& out, ResolveContext&) {
+  static Status read(const Json& j, E& out, ResolveContext& context) {
     if (int i = indexOf(j); i >= 0) {
       out = static_cast<E>(i);
       return {};
     }
     if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<int>());
+      // Numbers past the listed names are kept, as the game's own code may, but never cut short.
+      int number = 0;
+      if (!Codec<int>::read(j, number, context)) return Error{"number out of the 32-bit range"};
+      out = static_cast<E>(number);
       return {};
     }
     std::string known;
@@ -240,6 +275,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // A reference already resolved while a file was loaded is kept as {"$object": index, "$generation": g}.
 Json encodeObject(const Object* object);
 Object* decodeObject(const Json& j);
+// Whether `j` has the shape encodeObject() gives, whatever it names.
+bool isEncodedObject(const Json& j);
 
 template <class T>
 T* pickFrom(GameObject* object) {
@@ -267,13 +304,16 @@ struct Codec<Ref<T>> {
     }
     GameObject* object = nullptr;
     if (j.is_object() && j.contains("$object")) {
-      object = objectOf(decodeObject(j));
+      // Only a reference resolved earlier decodes; one written so in a file never does.
+      Object* decoded = decodeObject(j);
+      if (!decoded && !isEncodedObject(j)) return Error{"a reference is written as a string (\"@Path\"), not an object"};
+      object = objectOf(decoded);
       if (!object) return Error{"the referenced object no longer exists"};
     } else if (isReferenceText(j)) {
       const std::string text = j.get<std::string>();
       object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
                               : context.findTemplate(std::string_view(text).substr(9));
-      if (!object) return Error{"unresolved reference \"" + text + "\""};
+      if (!object) return Error{"unresolved reference " + quotedForMessage(text)};
     } else {
       return Error{"expected a reference (\"@Path\", \"template:Name\" or null)"};
     }

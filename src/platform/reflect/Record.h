@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Codec.h"
 
 #include <algorithm>
@@ -59,9 +60,10 @@ struct Codec<R> {
   static Status read(const Json& j, R& out, ResolveContext& context) {
     if (!j.is_object()) return Error{"expected an object"};
     const auto& fields = Record<R>::get().fields();
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
       auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
-      if (field == fields.end()) return Error{"unknown field \"" + key + "\""};
+      if (field == fields.end()) return Error{"unknown field " + quotedForMessage(key)};
     }
     for (const auto& field : fields) {
       auto value = j.find(field.name);
@@ -79,9 +81,10 @@ struct Codec<R> {
   static bool equals(const R& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_object()) return false;
     const auto& fields = Record<R>::get().fields();
-    for (const auto& [key, value] : expected.items()) {
+    for (const auto& item : expected.items()) {
+      const std::string& key = item.key();
       auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
-      if (field == fields.end() || !field->equals(v, value, context)) return false;
+      if (field == fields.end() || !field->equals(v, item.value(), context)) return false;
     }
     return true;
   }

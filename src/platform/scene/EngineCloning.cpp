@@ -5,36 +5,52 @@
 
 namespace esc {
 
-GameObject* Engine::cloneTree(const GameObject& original, CloneMap& map,
+// Parents before children, with a stack of its own: a hierarchy grown at run time may be deeper
+// than the thread's stack.
+GameObject* Engine::cloneTree(const GameObject& root, CloneMap& map,
                               std::vector<std::pair<const Component*, Component*>>& pairs) {
-  GameObject& copy = newObject(original.name_, nullptr);
-  copy.tag_ = original.tag_;
-  copy.layer_ = original.layer_;
-  copy.activeSelf_ = original.activeSelf_;
-  map.add(original, copy);
-  const Transform& from = original.transform();
-  Transform& to = copy.transform();
-  to.localPosition_ = from.localPosition_;
-  to.localRotation_ = from.localRotation_;
-  to.localScale_ = from.localScale_;
-  map.add(from, to);
-  copy.components_.reserve(original.components_.size());
-  to.children_.reserve(from.children_.size());
-  for (const auto& component : original.components_) {
-    if (component.get() == original.transform_) continue;
-    std::unique_ptr<Component> made = component->type().create();
-    made->gameObject_ = &copy;
-    made->type_ = &component->type();
-    made->enabled_ = component->enabled_;
-    map.add(*component, *made);
-    pairs.emplace_back(component.get(), made.get());
-    copy.components_.push_back(std::move(made));
+  struct Pending {
+    const GameObject* original;
+    Transform* parentCopy;
+  };
+  GameObject* rootCopy = nullptr;
+  std::vector<Pending> pending{{&root, nullptr}};
+  while (!pending.empty()) {
+    const auto [original, parentCopy] = pending.back();
+    pending.pop_back();
+    GameObject& copy = newObject(original->name_, nullptr);
+    copy.tag_ = original->tag_;
+    copy.layer_ = original->layer_;
+    copy.activeSelf_ = original->activeSelf_;
+    map.add(*original, copy);
+    const Transform& from = original->transform();
+    Transform& to = copy.transform();
+    to.localPosition_ = from.localPosition_;
+    to.localRotation_ = from.localRotation_;
+    to.localScale_ = from.localScale_;
+    map.add(from, to);
+    copy.components_.reserve(original->components_.size());
+    to.children_.reserve(from.children_.size());
+    for (const auto& component : original->components_) {
+      if (component.get() == original->transform_) continue;
+      std::unique_ptr<Component> made = component->type().create();
+      made->gameObject_ = &copy;
+      made->type_ = &component->type();
+      made->enabled_ = component->enabled_;
+      map.add(*component, *made);
+      pairs.emplace_back(component.get(), made.get());
+      copy.components_.push_back(std::move(made));
+    }
+    if (parentCopy) {
+      attachDetached(to, *parentCopy);
+    } else {
+      rootCopy = &copy;
+    }
+    for (auto child = from.children_.rbegin(); child != from.children_.rend(); ++child) {
+      pending.push_back({&(*child)->gameObject(), &to});
+    }
   }
-  for (Transform* child : from.children_) {
-    GameObject* childCopy = cloneTree(child->gameObject(), map, pairs);
-    attachDetached(childCopy->transform(), to);
-  }
-  return &copy;
+  return rootCopy;
 }
 
 GameObject* Engine::copyOf(const GameObject& original) {

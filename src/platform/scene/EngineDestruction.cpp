@@ -3,6 +3,7 @@
 #include "platform/core/Invariant.h"
 #include "platform/scene/ComponentWalk.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/TreeWalk.h"
 
 #include <algorithm>
 
@@ -12,8 +13,10 @@ namespace {
 
 // Every object of the hierarchy under `root`, parents before children.
 void collectTree(GameObject& root, std::vector<GameObject*>& out) {
-  out.push_back(&root);
-  for (Transform* child : root.transform().children()) collectTree(child->gameObject(), out);
+  walkTree(root, [&](GameObject& object) {
+    out.push_back(&object);
+    return true;
+  });
 }
 
 }  // namespace
@@ -67,17 +70,17 @@ void Engine::destroyQueued() {
 // Linear in the number of objects: hierarchy lists are cleaned once per parent, not per object.
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> doomed;
-  auto collect = [&](GameObject& o, auto& self) -> void {
-    if (o.doomed_) return;  // already taken with an ancestor or an earlier root
+  auto collect = [&](GameObject& o) {
+    if (o.doomed_) return false;  // already taken with an ancestor or an earlier root
     o.doomed_ = true;
     doomed.push_back(&o);
-    for (Transform* child : o.transform_->children_) self(child->gameObject(), self);
+    return true;
   };
   for (GameObject* root : roots) {
     if (root->doomed_) continue;
     if (root->activeInHierarchy_) deactivate(*root);
     const std::size_t first = doomed.size();
-    collect(*root, collect);
+    walkTree(*root, collect);
     for (std::size_t i = doomed.size(); i-- > first;) {  // children before parents
       forEachComponent(*doomed[i], [&](Component& component) {
         scheduler_.stopAllOwnedBy(component);

@@ -3,6 +3,7 @@
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/ComponentWalk.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/TreeWalk.h"
 
 #include <algorithm>
 
@@ -17,31 +18,45 @@ void Engine::activeSelfChanged(GameObject& object) {
   if (!object.activeSelf_ && object.activeInHierarchy_) deactivate(object);
 }
 
-// Parents first: each object's components wake, then enable, then its children follow. Every
-// step re-checks the object, since a hook may deactivate or reparent what comes next.
-void Engine::activate(GameObject& object) {
-  if (object.activeInHierarchy_ || !object.activeSelf_ || object.isTemplate()) return;
-  const Transform* parent = object.transform_->parent_;
-  if (parent && !parent->gameObject().activeInHierarchy_) return;
-  object.activeInHierarchy_ = true;
-  forEachComponent(object, [&](Component& component) {
-    if (!object.activeInHierarchy_) return false;
-    if (!component.awoken_) {
-      component.awoken_ = true;
-      component.awake();
+// Parents first: each object's components wake, then enable, then its children follow, each
+// child's whole tree before the next child. Every step re-checks the object, since a hook may
+// deactivate or reparent what comes next. A stack of its own, not recursion: hierarchies may be
+// deeper than the thread's stack.
+void Engine::activate(GameObject& root) {
+  auto activateOne = [&](GameObject& object) {
+    if (object.activeInHierarchy_ || !object.activeSelf_ || object.isTemplate()) return false;
+    const Transform* parent = object.transform_->parent_;
+    if (parent && !parent->gameObject().activeInHierarchy_) return false;
+    object.activeInHierarchy_ = true;
+    forEachComponent(object, [&](Component& component) {
+      if (!object.activeInHierarchy_) return false;
+      if (!component.awoken_) {
+        component.awoken_ = true;
+        component.awake();
+      }
+      return true;
+    });
+    forEachComponent(object, [&](Component& component) {
+      if (!object.activeInHierarchy_) return false;
+      if (component.enabled_ && !component.live_) enableComponent(component);
+      return true;
+    });
+    return object.activeInHierarchy_;
+  };
+  struct Pending {
+    GameObject* object;
+    const Transform* parent;  // whose child it was when it was put here
+  };
+  std::vector<Pending> pending{{&root, nullptr}};
+  while (!pending.empty()) {
+    const auto [object, parent] = pending.back();
+    pending.pop_back();
+    if (parent && (!parent->gameObject().activeInHierarchy_ || object->transform_->parent_ != parent)) continue;
+    if (!activateOne(*object)) continue;
+    const std::vector<Transform*>& children = object->transform_->children_;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      pending.push_back({&(*child)->gameObject(), object->transform_});
     }
-    return true;
-  });
-  forEachComponent(object, [&](Component& component) {
-    if (!object.activeInHierarchy_) return false;
-    if (component.enabled_ && !component.live_) enableComponent(component);
-    return true;
-  });
-  if (!object.activeInHierarchy_) return;
-  std::vector<Transform*> children = object.transform_->children_;
-  for (Transform* child : children) {
-    if (!object.activeInHierarchy_) return;
-    if (child->parent_ == object.transform_) activate(child->gameObject());
   }
 }
 
@@ -49,12 +64,11 @@ void Engine::activate(GameObject& object) {
 // lose their routines, from the deepest objects up.
 void Engine::deactivate(GameObject& object) {
   std::vector<GameObject*> tree;
-  auto collect = [&](GameObject& o, auto& self) -> void {
-    if (!o.activeInHierarchy_) return;
+  walkTree(object, [&](GameObject& o) {
+    if (!o.activeInHierarchy_) return false;
     tree.push_back(&o);
-    for (Transform* child : o.transform_->children_) self(child->gameObject(), self);
-  };
-  collect(object, collect);
+    return true;
+  });
   for (GameObject* o : tree) o->activeInHierarchy_ = false;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     forEachComponent(**it, [&](Component& component) {

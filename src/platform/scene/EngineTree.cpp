@@ -2,6 +2,7 @@
 
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/TreeWalk.h"
 
 #include <algorithm>
 
@@ -48,8 +49,10 @@ void Engine::place(GameObject& object, Transform* parent, Scene* scene) {
 }
 
 void Engine::setScene(GameObject& object, Scene* scene) {
-  object.scene_ = scene;
-  for (Transform* child : object.transform_->children_) setScene(child->gameObject(), scene);
+  walkTree(object, [&](GameObject& o) {
+    o.scene_ = scene;
+    return true;
+  });
 }
 
 GameObject& Engine::createDetached(std::string name) { return newObject(std::move(name), nullptr); }

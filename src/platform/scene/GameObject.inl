@@ -3,6 +3,7 @@
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/TreeWalk.h"
 
 namespace esc {
 
@@ -21,25 +22,25 @@ T* GameObject::getComponent() const {
 
 template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return nullptr;
-  if (T* found = getComponent<T>()) return found;
-  for (Transform* child : transform_->children()) {
-    if (T* found = child->gameObject().getComponentInChildren<T>(includeInactive)) return found;
-  }
-  return nullptr;
+  T* found = nullptr;
+  walkTree(*this, [&](const GameObject& object) {
+    if (found || (!includeInactive && !object.activeInHierarchy_ && !object.isTemplate())) return false;
+    found = object.getComponent<T>();
+    return !found;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  auto collect = [&](const GameObject& object, auto& self) -> void {
-    if (!includeInactive && !object.activeInHierarchy_ && !object.isTemplate()) return;
+  walkTree(*this, [&](const GameObject& object) {
+    if (!includeInactive && !object.activeInHierarchy_ && !object.isTemplate()) return false;
     for (const auto& component : object.components_) {
       if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
     }
-    for (Transform* child : object.transform_->children()) self(child->gameObject(), self);
-  };
-  collect(*this, collect);
+    return true;
+  });
   return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineContext.h"
+#include "platform/json/JsonPrint.h"
 
 namespace esc {
 
@@ -16,11 +17,13 @@ Status resolveArgument(Json& arg, ResolveContext& context) {
     }
     return {};
   }
+  // The resolved form is ours alone: written in a file it would name whatever object has that number.
+  if (arg.is_object() && arg.contains("$object")) return Error{"a reference is written as a string (\"@Path\"), not an object"};
   if (!isReferenceText(arg)) return {};
   const std::string text = arg.get<std::string>();
   GameObject* object = text[0] == '@' ? context.findObject(std::string_view(text).substr(1))
                                       : context.findTemplate(std::string_view(text).substr(9));
-  if (!object) return Error{"unresolved reference \"" + text + "\""};
+  if (!object) return Error{"unresolved reference " + quotedForMessage(text)};
   arg = encodeObject(object);
   return {};
 }

@@ -1,50 +1,46 @@
 #include "platform/scene/SceneFiles.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include "platform/core/TextFile.h"
+#include "platform/json/JsonPrint.h"
 
 namespace esc {
 
-namespace {
-
-std::size_t lineOf(const std::string& text, std::size_t byte) {
-  byte = std::min(byte, text.size());
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+Result<SceneFile*> SceneFiles::add(const std::filesystem::path& file) {
+  const Result<std::string> text = readTextFile(file, kSceneFileLimits.maxBytes);
+  if (!text) return Error{file.string() + ": cannot read the scene file: " + text.error()};
+  return addText(file, *text);
 }
 
-}  // namespace
-
-Result<SceneFile*> SceneFiles::add(const std::filesystem::path& file) {
+Result<SceneFile*> SceneFiles::addText(const std::filesystem::path& file, std::string_view text) {
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{where + ": cannot read the scene file"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-
   auto scene = std::make_unique<SceneFile>();
   scene->path = file;
-  try {
-    scene->document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return Error{where + ":" + std::to_string(lineOf(text, error.byte)) + ": not valid JSON: " + error.what()};
-  }
+  std::size_t failedLine = 0;
+  Result<Json> parsed = parseJsonSafely(text, kSceneFileLimits, &failedLine);
+  if (!parsed) return Error{where + ":" + std::to_string(failedLine) + ": not valid JSON: " + parsed.error()};
+  scene->document = std::move(parsed).value();
   const Json& doc = scene->document;
   if (!doc.is_object()) return Error{where + ": a scene file is a JSON object"};
   if (!doc.contains("scene") || !doc["scene"].is_string() || doc["scene"].get<std::string>().empty()) {
     return Error{where + ": field \"scene\": expected the scene's name"};
   }
-  if (doc.contains("buildIndex") && !doc["buildIndex"].is_number_integer()) {
-    return Error{where + ": field \"buildIndex\": expected a whole number"};
+  if (doc.contains("buildIndex")) {
+    const Json& index = doc["buildIndex"];
+    if (!index.is_number_integer()) return Error{where + ": field \"buildIndex\": expected a whole number"};
+    if ((index.is_number_unsigned() && index.get<std::uint64_t>() > kMaxBuildIndex) ||
+        (!index.is_number_unsigned() && index.get<std::int64_t>() < -1)) {
+      return Error{where + ": field \"buildIndex\": expected a whole number from -1 (not in the build) to " +
+                   std::to_string(kMaxBuildIndex)};
+    }
   }
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
     if (key != "scene" && key != "buildIndex" && key != "objects" && key != "templates" && key != "mixers") {
-      return Error{where + ": unknown field \"" + key + "\""};
+      return Error{where + ": unknown field " + quotedForMessage(key)};
     }
   }
   scene->name = doc["scene"].get<std::string>();
-  scene->buildIndex = doc.value("buildIndex", -1);
+  scene->buildIndex = doc.contains("buildIndex") ? static_cast<int>(doc["buildIndex"].get<std::int64_t>()) : -1;
 
   std::erase_if(files_, [&](const auto& f) {
     return f->name == scene->name || (scene->buildIndex >= 0 && f->buildIndex == scene->buildIndex);

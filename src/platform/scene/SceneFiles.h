@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/json/SafeJson.h"
 #include "platform/reflect/Json.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,12 @@
 namespace esc {
 
 class GameObject;
+
+// A scene file is at most 8 MiB and 256 levels deep (values included); objects nest through
+// "children" at most kMaxObjectDepth levels. Build indices run from -1 (not in the build) to kMaxBuildIndex.
+inline constexpr JsonLimits kSceneFileLimits{8u << 20, 256};
+inline constexpr int kMaxObjectDepth = 100;
+inline constexpr unsigned kMaxBuildIndex = std::numeric_limits<int>::max();
 
 // A scene file as registered: its header, its parsed document and, once first loaded, its
 // object templates (kept for the engine's life, since copies and surviving objects refer to them).
@@ -31,6 +39,8 @@ public:
   // Reads a scene file's JSON and header; an error names the file (and line).
   // A file with the name or build index of one already registered replaces it.
   Result<SceneFile*> add(const std::filesystem::path& file);
+  // The same for a file's text already read.
+  Result<SceneFile*> addText(const std::filesystem::path& file, std::string_view text);
   SceneFile* find(std::string_view name) const;
   SceneFile* find(int buildIndex) const;
   // A template of any file whose templates are built.

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/core/Rotation.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -9,6 +10,9 @@
 namespace esc {
 
 namespace {
+
+// Enough of a path to find the object; names from a file may be of any length.
+constexpr std::size_t kObjectPathChars = 400;
 
 class SceneBuilder final : public ResolveContext {
 public:
@@ -30,10 +34,12 @@ private:
   };
 
   // `made` is the tree's root, also when it fails part way (so that the caller can throw it away).
-  Status createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made);
+  Status createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made,
+                    int depth = 1);
   Status setFields();
   Error fail(const std::string& objectPath, const std::string& detail) const {
-    return Error{file_.path.string() + ": " + where_ + "object \"" + objectPath + "\": " + detail};
+    return Error{file_.path.string() + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) +
+                 "\": " + detail};
   }
 
   Engine& engine_;
@@ -61,6 +67,9 @@ Status SceneBuilder::declareMixers() {
     const Json params = mixer.value("params", Json::object());
     for (const auto& [param, value] : params.items()) {
       if (!value.is_number()) return Error{where + "." + name + ".params." + param + ": expected a number"};
+      if (!fitsIn<float>(value.get<double>())) {
+        return Error{where + "." + name + ".params." + param + ": " + outOfRangeText<float>()};
+      }
       float current;
       if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
     }
@@ -69,8 +78,12 @@ Status SceneBuilder::declareMixers() {
 }
 
 Status SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
-                                GameObject*& made) {
+                                GameObject*& made, int depth) {
   made = nullptr;
+  // The walk recurses once per level, so the file's nesting is refused before it can grow the stack.
+  if (depth > kMaxObjectDepth) {
+    return fail(parentPath, "field \"children\": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  }
   if (!description.is_object()) return fail(parentPath + "/?", "expected an object description");
   if (!description.contains("name") || !description["name"].is_string()) {
     return fail(parentPath.empty() ? "?" : parentPath + "/?", "field \"name\": every object needs a name");
@@ -83,10 +96,14 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
   if (parent) engine_.attachDetached(object.transform(), *parent);
 
   Transform& transform = object.transform();
-  for (const auto& [key, value] : description.items()) {
+  for (const auto& item : description.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     auto vec3 = [&](glm::vec3& out) -> Status {
       if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
-      out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+      float xyz[3];
+      if (!readFloats(value, xyz, 3)) return fail(path, "field \"" + key + "\": " + outOfRangeText<float>());
+      out = {xyz[0], xyz[1], xyz[2]};
       return {};
     };
     glm::vec3 v;
@@ -101,7 +118,7 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
       object.setTag(value.get<std::string>());
     } else if (key == "layer") {
       const int layer = value.is_string() ? Layers::nameToLayer(value.get<std::string>()) : -1;
-      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + value.dump());
+      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + valueForMessage(value));
       object.setLayer(layer);
     } else if (key == "position") {
       if (status = vec3(v); status) transform.setLocalPosition(v);
@@ -110,7 +127,7 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
     } else if (key == "scale") {
       if (status = vec3(v); status) transform.setLocalScale(v);
     } else {
-      return fail(path, "unknown field \"" + key + "\"");
+      return fail(path, "unknown field " + quotedForMessage(key));
     }
     if (!status) return status;
   }
@@ -149,7 +166,7 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
   if (!children.is_array()) return fail(path, "field \"children\": expected an array");
   for (const Json& child : children) {
     GameObject* madeChild = nullptr;
-    if (Status status = createTree(child, &transform, path, madeChild); !status) return status;
+    if (Status status = createTree(child, &transform, path, madeChild, depth + 1); !status) return status;
   }
   return {};
 }

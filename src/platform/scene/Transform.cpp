@@ -6,7 +6,9 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace esc {
 
@@ -23,10 +25,44 @@ glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotati
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
 
+namespace {
+
+// Calls `visit` on `t` and its ancestors, root first, without recursing: hierarchies built at
+// run time may be deeper than the stack. Usual depths fit the buffer, so nothing allocates.
+template <class Visit>
+void fromRootDown(const Transform* t, Visit visit) {
+  constexpr std::size_t kInline = 64;
+  std::array<const Transform*, kInline> inlineChain;
+  std::vector<const Transform*> longChain;
+  std::size_t depth = 0;
+  for (const Transform* a = t; a; a = a->parent()) {
+    if (depth < kInline) {
+      inlineChain[depth] = a;
+    } else {
+      if (longChain.empty()) longChain.assign(inlineChain.begin(), inlineChain.end());
+      longChain.push_back(a);
+    }
+    ++depth;
+  }
+  const Transform* const* chain = longChain.empty() ? inlineChain.data() : longChain.data();
+  for (std::size_t i = depth; i-- > 0;) visit(*chain[i]);
+}
+
+glm::mat4 localMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(glm::mat4(1), t.localScale());
+}
+
+}  // namespace
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  glm::mat4 world(1);
+  bool root = true;
+  fromRootDown(this, [&](const Transform& t) {
+    world = root ? localMatrix(t) : world * localMatrix(t);
+    root = false;
+  });
+  return world;
 }
 
 glm::vec3 Transform::position() const {
@@ -38,7 +74,13 @@ void Transform::setPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  glm::quat world;
+  bool root = true;
+  fromRootDown(this, [&](const Transform& t) {
+    world = root ? t.localRotation_ : glm::normalize(world * t.localRotation_);
+    root = false;
+  });
+  return world;
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
@@ -49,7 +91,11 @@ glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 scale(1);
+  fromRootDown(this, [&](const Transform& t) { scale *= t.localScale_; });
+  return scale;
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& point) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(point, 1));

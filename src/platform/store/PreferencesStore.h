@@ -3,14 +3,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/store/SqliteDatabase.h"
+#include "platform/store/ValueTable.h"
 
 namespace esc {
 
 class Log;
 
 // Player preferences: 32-bit integers by case-sensitive key, in their own SQLite file
-// (normally <data>/prefs.db), apart from the save. setInt() returns once committed.
+// (normally <data>/prefs.db), apart from the save. setInt() is committed at once when the
+// file allows it and is otherwise kept and written later (see ValueTable).
 class PreferencesStore {
 public:
   PreferencesStore(std::filesystem::path file, Log& log);
@@ -19,11 +20,15 @@ public:
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key);
 
-  SqliteDatabase& database() { return db_; }
+  // Once per frame: writes kept values when a try is due.
+  void update() { table_.update(); }
+  ValueTable& table() { return table_; }
+
+  SqliteDatabase& database() { return table_.database(); }
 
 private:
   Log& log_;
-  SqliteDatabase db_;
+  ValueTable table_;
 };
 
 }  // namespace esc

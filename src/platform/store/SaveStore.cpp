@@ -23,10 +23,7 @@ constexpr const char* kSchema =
     " value"  // no declared type: the value is stored exactly as bound
     ") WITHOUT ROWID;";
 
-constexpr std::string_view kSelect = "SELECT kind, value FROM save_values WHERE key = ?1";
-constexpr std::string_view kUpsert =
-    "INSERT INTO save_values(key, kind, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr ValueTable::Layout kLayout{"SaveStore", kSchema, "save_values", true};
 
 const char* kindName(int kind) { return kind == kKindInt ? "an int" : kind == kKindFloat ? "a float" : "an unknown type"; }
 
@@ -40,26 +37,25 @@ struct SaveStore::Stored {
 };
 
 SaveStore::SaveStore(std::filesystem::path file, Log& log)
-    : log_(log), db_(std::move(file), log, kSchema, "SaveStore") {}
+    : log_(log), table_(std::move(file), log, kLayout) {}
 
 SaveStore::Stored SaveStore::read(std::string_view key) {
   Stored stored;
-  auto q = db_.query(kSelect);
-  q.bind(1, key);
-  if (!q.step()) return stored;
-  stored.kind = static_cast<int>(q.columnInt64(0));
+  const std::optional<StoredValue> found = table_.read(key);
+  if (!found) return stored;
+  stored.kind = found->kind;
   using Type = SqliteDatabase::ColumnType;
-  const Type type = q.columnType(1);
+  const Type type = found->type;
   if (stored.kind == kKindInt && type == Type::Integer) {
-    stored.integer = q.columnInt64(1);
+    stored.integer = found->integer;
     stored.valid = stored.integer >= std::numeric_limits<int>::min() &&
                    stored.integer <= std::numeric_limits<int>::max();
   } else if (stored.kind == kKindFloat && type == Type::Float) {
-    stored.real = static_cast<float>(q.columnDouble(1));
+    stored.real = static_cast<float>(found->real);
     stored.valid = true;
   } else if (stored.kind == kKindFloat && type == Type::Integer) {
     // A NaN, kept as its bit pattern.
-    const std::int64_t bits = q.columnInt64(1);
+    const std::int64_t bits = found->integer;
     stored.real = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     stored.valid = bits >= 0 && bits <= 0xffffffffLL && std::isnan(stored.real);
   }
@@ -94,31 +90,25 @@ float SaveStore::loadFloat(std::string_view key, float defaultValue) {
 }
 
 SaveStore::StoredKind SaveStore::kindOf(std::string_view key) {
-  auto q = db_.query("SELECT kind FROM save_values WHERE key = ?1");
-  q.bind(1, key);
-  if (!q.step()) return StoredKind::None;
-  switch (q.columnInt64(0)) {
+  const std::optional<StoredValue> found = table_.read(key);
+  if (!found) return StoredKind::None;
+  switch (found->kind) {
     case kKindInt: return StoredKind::Int;
     case kKindFloat: return StoredKind::Float;
     default: return StoredKind::None;
   }
 }
 
-void SaveStore::write(std::string_view key, int kind, bool isReal, std::int64_t integer, double real) {
-  auto q = db_.query(kUpsert);
-  q.bind(1, key).bind(2, kind);
-  if (isReal) q.bind(3, real);
-  else q.bind(3, integer);
-  if (!q.run())
-    log_.error("SaveStore: could not save key \"" + std::string(key) + "\"; the value is lost");
+void SaveStore::saveInt(std::string_view key, int value) {
+  table_.write(key, {kKindInt, SqliteDatabase::ColumnType::Integer, value, 0.0});
 }
-
-void SaveStore::saveInt(std::string_view key, int value) { write(key, kKindInt, false, value, 0.0); }
 
 void SaveStore::saveFloat(std::string_view key, float value) {
   // SQLite turns a NaN REAL into NULL, so a NaN is stored as its bits (an INTEGER).
-  if (std::isnan(value)) write(key, kKindFloat, false, std::bit_cast<std::uint32_t>(value), 0.0);
-  else write(key, kKindFloat, true, 0, static_cast<double>(value));
+  if (std::isnan(value))
+    table_.write(key, {kKindFloat, SqliteDatabase::ColumnType::Integer, std::bit_cast<std::uint32_t>(value), 0.0});
+  else
+    table_.write(key, {kKindFloat, SqliteDatabase::ColumnType::Float, 0, static_cast<double>(value)});
 }
 
 }  // namespace esc

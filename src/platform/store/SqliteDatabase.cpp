@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -12,59 +13,75 @@ namespace esc {
 
 namespace {
 
-// The only other writer is our own checkpointer thread, which holds the write lock for a
-// moment at most (see restartWal()), so the game's thread retries in short steps instead of
-// SQLite's default millisecond sleeps, and gives up after about two seconds.
-int shortBusyHandler(void*, int attempt) {
-  if (attempt < 2000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 100 ? 10 : 1000));
-    return 1;
-  }
-  return 0;
-}
-
 constexpr const char* kRestartTable =
     "CREATE TABLE IF NOT EXISTS escapade_wal_restart(id INTEGER PRIMARY KEY, n INTEGER NOT NULL);";
 
+constexpr const char* kConnectionPragmas =
+    "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;";
+
 std::string errorText(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // For the file system's refusals, the system's own words say which one it was.
+  const int primary = rc & 0xff;
+  const int systemError = db ? sqlite3_system_errno(db) : 0;
+  if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && systemError != 0)
+    text += ": " + std::string(std::strerror(systemError));
   text += " (code " + std::to_string(rc) + ")";
   return text;
 }
 
-// Runs SQL on a raw connection; on failure fills `why`.
-bool execRaw(sqlite3* db, const char* sql, std::string& why) {
+// Runs SQL on a raw connection; on failure fills `why` (SQLite's words, not the SQL) and
+// returns the result code.
+int execRaw(sqlite3* db, const char* sql, std::string& why) {
   char* message = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (rc == SQLITE_OK) return true;
-  why = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc)) + " (code " +
-        std::to_string(rc) + ")";
+  if (rc == SQLITE_OK) return rc;
+  why = std::string(message ? message : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
   sqlite3_free(message);
-  return false;
+  return rc;
 }
 
-// Runs a PRAGMA returning one text row; returns false (and fills `why`) on error.
-bool pragmaText(sqlite3* db, const char* sql, std::string& result, std::string& why) {
+// Runs a statement and joins the columns of its rows ("a|b; c|d"), binding `argument` (if
+// any) to ?1. Returns the result code; on failure fills `why`.
+int rowsText(sqlite3* db, const char* sql, std::string& result, std::string& why,
+             std::string_view argument = {}) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
-    why = std::string(sql) + ": " + errorText(db, rc);
-    return false;
+    why = errorText(db, rc);
+    return rc;
   }
+  if (!argument.empty())
+    sqlite3_bind_text64(stmt, 1, argument.data(), argument.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   result.clear();
   int rows = 0;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
     if (rows++ > 0) result += "; ";
-    result += text ? reinterpret_cast<const char*>(text) : "";
+    for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+      const unsigned char* text = sqlite3_column_text(stmt, column);
+      if (column > 0) result += '|';
+      result += text ? reinterpret_cast<const char*>(text) : "";
+    }
   }
   if (rc != SQLITE_DONE) {
-    why = std::string(sql) + ": " + errorText(db, rc);
+    why = errorText(db, rc);
     sqlite3_finalize(stmt);
-    return false;
+    return rc;
   }
   sqlite3_finalize(stmt);
-  return true;
+  return SQLITE_OK;
+}
+
+// Codes that say the bytes themselves are bad; every other failure is about the moment (a
+// lock, a full disk, permissions) and the file is kept.
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isLock(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -73,81 +90,198 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_
   return result;
 }
 
+// A URI naming `path` with `query`, for SQLite's file: form.
+std::string fileUri(const std::filesystem::path& path, std::string_view query) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
 constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kShapeOf =
+    "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)";
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Opening
 
+struct SqliteDatabase::Attempt {
+  sqlite3* db = nullptr;
+  Access access = Access::None;
+  bool damaged = false;
+  int code = SQLITE_OK;
+  std::string why;
+};
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path path, Log& log, std::string_view schema,
                                std::string what)
-    : path_(std::move(path)), log_(log), what_(std::move(what)) {
-  std::string why;
-  db_ = tryOpen(path_, schema, why);
-  if (!db_) {
-    std::error_code ec;
-    bool present = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
-    if (present) {
-      std::string movedTo;
-      if (moveAside(movedTo)) {
-        log_.error(what_ + ": database " + path_.string() + " is unusable (" + why +
-                   "); moved it aside to " + movedTo + " and started a fresh one");
-        db_ = tryOpen(path_, schema, why);
-      } else {
-        log_.error(what_ + ": database " + path_.string() + " is unusable (" + why +
-                   ") and could not be moved aside (" + movedTo + ")");
-      }
-    }
-    if (!db_) {
-      log_.error(what_ + ": cannot create database " + path_.string() + " (" + why +
-                 "); using an in-memory database, nothing will be kept");
-      inMemory_ = true;
-      std::string memoryWhy;
-      db_ = tryOpen(":memory:", schema, memoryWhy);
-      if (!db_) log_.error(what_ + ": even the in-memory database failed (" + memoryWhy + ")");
-    }
-  }
-  if (db_ && !inMemory_) startCheckpointer();
+    : path_(std::move(path)), log_(log), what_(std::move(what)), schema_(schema) {
+  learnShapes(schema);
+  open();
 }
 
-sqlite3* SqliteDatabase::tryOpen(const std::filesystem::path& path, std::string_view schema,
-                                 std::string& why) {
+void SqliteDatabase::learnShapes(std::string_view schema) {
+  sqlite3* memory = nullptr;
+  std::string why;
+  std::string tables;
+  if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+      execRaw(memory, kRestartTable, why) != SQLITE_OK ||
+      (!schema.empty() && execRaw(memory, std::string(schema).c_str(), why) != SQLITE_OK) ||
+      rowsText(memory, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", tables, why) !=
+          SQLITE_OK) {
+    log_.error(what_ + ": the schema does not apply to an empty database (" + why + ")");
+    sqlite3_close_v2(memory);
+    return;
+  }
+  std::size_t start = 0;
+  while (start < tables.size()) {
+    std::size_t end = tables.find("; ", start);
+    if (end == std::string::npos) end = tables.size();
+    std::string name = tables.substr(start, end - start);
+    std::string shape;
+    rowsText(memory, kShapeOf, shape, why, name);
+    shapes_.emplace_back(std::move(name), std::move(shape));
+    start = end + 2;
+  }
+  sqlite3_close_v2(memory);
+}
+
+bool SqliteDatabase::hasForeignShape(sqlite3* db, std::string& why) const {
+  for (const auto& [table, expected] : shapes_) {
+    std::string type;
+    if (rowsText(db, "SELECT type FROM sqlite_schema WHERE name = ?1", type, why, table) != SQLITE_OK) return false;
+    if (type.empty()) continue;  // created by the schema
+    std::string shape;
+    if (type == "table" && rowsText(db, kShapeOf, shape, why, table) != SQLITE_OK) return false;
+    if (type != "table" || shape != expected) {
+      why = "its " + type + " \"" + table + "\" has a foreign shape (" + shape.substr(0, 200) + ")";
+      return true;
+    }
+  }
+  return false;
+}
+
+SqliteDatabase::Attempt SqliteDatabase::attempt(Mode mode) const {
+  Attempt result;
   sqlite3* db = nullptr;
-  const bool memory = path == ":memory:";
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  auto failWith = [&](std::string text) -> sqlite3* {
-    why = std::move(text);
+  int rc = SQLITE_OK;
+  if (mode == Mode::Normal) {
+    rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+  } else if (mode == Mode::ReadOnly) {
+    rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  } else {
+    // Reads the main file alone, without the lock files a read-only folder cannot hold.
+    rc = sqlite3_open_v2(fileUri(path_, "immutable=1").c_str(), &db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  auto fail = [&](int code, std::string why, bool damaged) {
+    result.code = code;
+    result.why = std::move(why);
+    // A read-only look never judges: what it cannot read may be fine in the full file.
+    result.damaged = damaged && mode == Mode::Normal;
     sqlite3_close_v2(db);
-    return nullptr;
+    return result;
   };
-  if (rc != SQLITE_OK) return failWith("cannot open: " + errorText(db, rc));
+  // Opening itself only meets the file system (SQLite reads the header later): never damage.
+  if (rc != SQLITE_OK) return fail(rc, "cannot open: " + errorText(db, rc), false);
   sqlite3_extended_result_codes(db, 1);
   // Until the file is known to be good, closing must not checkpoint (and so rewrite or delete)
   // a -wal that may belong to a damaged file about to be moved aside.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) return failWith("the file is read-only");
-  sqlite3_busy_handler(db, &shortBusyHandler, nullptr);
+  const bool readOnly = mode != Mode::Normal || sqlite3_db_readonly(db, "main") == 1;
 
-  std::string result;
-  if (!memory) {
-    if (!pragmaText(db, "PRAGMA journal_mode=WAL", result, why)) return failWith(why);
-    if (result != "wal") return failWith("cannot switch to WAL journal mode (got " + result + ")");
-    if (!pragmaText(db, "PRAGMA quick_check", result, why)) return failWith(why);
-    if (result != "ok") return failWith("quick_check failed: " + result.substr(0, 200));
-    if (!execRaw(db,
-                 "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
-                 " PRAGMA journal_size_limit=4194304;",
-                 why))
-      return failWith(why);
+  // Judge the file as it is, before switching it to WAL changes anything beside it.
+  std::string text;
+  std::string why;
+  if ((rc = rowsText(db, "PRAGMA quick_check", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
+  if (text != "ok") return fail(SQLITE_CORRUPT, "quick_check failed: " + text.substr(0, 200), true);
+  if (hasForeignShape(db, why)) return fail(SQLITE_ERROR, why, true);
+  if (!why.empty()) return fail(SQLITE_ERROR, why, false);
+  if (!readOnly) {
+    if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
+    if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
+    if ((rc = execRaw(db, kConnectionPragmas, why)) != SQLITE_OK) return fail(rc, why, false);
+    if ((rc = execRaw(db, kRestartTable, why)) != SQLITE_OK) return fail(rc, why, false);
+    // A plain error here is the file refusing the schema (say an index on a missing column).
+    if (!schema_.empty() && (rc = execRaw(db, schema_.c_str(), why)) != SQLITE_OK)
+      return fail(rc, why, (rc & 0xff) == SQLITE_ERROR || isDamage(rc));
   }
-  if (!memory && !execRaw(db, kRestartTable, why)) return failWith(why);
-  if (!schema.empty() && !execRaw(db, std::string(schema).c_str(), why)) return failWith(why);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  if (!memory) sqlite3_wal_hook(db, &SqliteDatabase::walHook, this);
-  return db;
+  result.db = db;
+  result.access = readOnly ? Access::ReadOnly : Access::ReadWrite;
+  if (readOnly) result.why = mode == Mode::Normal ? "the file is read-only" : "cannot open it for writing";
+  return result;
+}
+
+void SqliteDatabase::open() {
+  Attempt opened = attempt(Mode::Normal);
+  if (opened.damaged) {
+    std::string movedTo;
+    if (moveAside(movedTo)) {
+      log_.error(what_ + ": database " + path_.string() + " is damaged (" + opened.why + "); moved it aside to " +
+                 movedTo + " and started a fresh one");
+      opened = attempt(Mode::Normal);
+    } else {
+      log_.error(what_ + ": database " + path_.string() + " is damaged (" + opened.why +
+                 ") and could not be moved aside (" + movedTo + "); leaving it in place");
+    }
+  }
+  if (!opened.db && !opened.damaged) {
+    // Run on what can be read. Past a lock, the bytes may be mid-write: read only through it.
+    const std::string why = std::move(opened.why);
+    const int code = opened.code;
+    opened = attempt(Mode::ReadOnly);
+    std::error_code ec;
+    if (!opened.db && !isLock(code) && std::filesystem::is_regular_file(path_, ec))
+      opened = attempt(Mode::Immutable);
+    opened.why = why;
+  }
+  db_ = opened.db;
+  access_ = opened.access;
+  problem_ = access_ == Access::ReadWrite ? std::string() : opened.why;
+  if (db_ && lockWaitMs_ > 0) sqlite3_busy_timeout(db_, lockWaitMs_);
+  if (writable()) {
+    sqlite3_wal_hook(db_, &SqliteDatabase::walHook, this);
+    startCheckpointer();
+  }
+}
+
+bool SqliteDatabase::reopen() {
+  const Access before = access_;
+  close();
+  open();
+  return access_ != before;
+}
+
+void SqliteDatabase::close() {
+  stopCheckpointer();
+  logBackgroundErrors();
+  statements_.clear();
+  if (db_) {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  access_ = Access::None;
+}
+
+void SqliteDatabase::setLockWait(std::chrono::milliseconds wait) {
+  lockWaitMs_ = static_cast<int>(wait.count());
+  if (db_) sqlite3_busy_timeout(db_, lockWaitMs_);
 }
 
 bool SqliteDatabase::moveAside(std::string& movedTo) {
@@ -175,15 +309,7 @@ bool SqliteDatabase::moveAside(std::string& movedTo) {
   return false;
 }
 
-SqliteDatabase::~SqliteDatabase() {
-  stopCheckpointer();
-  logBackgroundErrors();
-  statements_.clear();
-  if (db_) {
-    sqlite3_wal_hook(db_, nullptr, nullptr);
-    sqlite3_close_v2(db_);
-  }
-}
+SqliteDatabase::~SqliteDatabase() { close(); }
 
 void SqliteDatabase::StmtDeleter::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
@@ -205,14 +331,22 @@ bool SqliteDatabase::exec(std::string_view sql) {
   logBackgroundErrors();
   if (!db_) return false;
   std::string why;
-  if (execRaw(db_, std::string(sql).c_str(), why)) return true;
-  log_.error(what_ + ": " + why);
+  if (execRaw(db_, std::string(sql).c_str(), why) == SQLITE_OK) return true;
+  log_.error(what_ + ": \"" + std::string(sql) + "\" failed: " + why);
   return false;
 }
 
-SqliteDatabase::Query SqliteDatabase::query(std::string_view sql) {
+int SqliteDatabase::tryExec(std::string_view sql, std::string& why) {
+  if (!db_) {
+    why = "no open database";
+    return SQLITE_CANTOPEN;
+  }
+  return execRaw(db_, std::string(sql).c_str(), why);
+}
+
+SqliteDatabase::Query SqliteDatabase::query(std::string_view sql, OnError onError) {
   logBackgroundErrors();
-  if (!db_) return Query(this, nullptr, sql);
+  if (!db_) return Query(this, nullptr, sql, onError, SQLITE_CANTOPEN);
   auto it = statements_.find(std::string(sql));
   if (it == statements_.end()) {
     sqlite3_stmt* stmt = nullptr;
@@ -220,22 +354,24 @@ SqliteDatabase::Query SqliteDatabase::query(std::string_view sql) {
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK || !stmt) {
       sqlite3_finalize(stmt);
-      logSqliteError("prepare", sql, rc);
-      return Query(this, nullptr, sql);
+      if (onError == OnError::Log) logSqliteError("prepare", sql, rc);
+      return Query(this, nullptr, sql, onError, rc == SQLITE_OK ? SQLITE_ERROR : rc);
     }
     it = statements_.emplace(std::string(sql), std::unique_ptr<sqlite3_stmt, StmtDeleter>(stmt))
              .first;
   }
-  return Query(this, it->second.get(), it->first);
+  return Query(this, it->second.get(), it->first, onError, SQLITE_OK);
 }
 
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
-SqliteDatabase::Query::Query(SqliteDatabase* db, sqlite3_stmt* stmt, std::string_view sql)
-    : db_(db), stmt_(stmt), sql_(sql), ok_(stmt != nullptr) {}
+SqliteDatabase::Query::Query(SqliteDatabase* db, sqlite3_stmt* stmt, std::string_view sql, OnError onError,
+                             int code)
+    : db_(db), stmt_(stmt), sql_(sql), onError_(onError), code_(code), ok_(stmt != nullptr) {}
 
 SqliteDatabase::Query::Query(Query&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(other.sql_), ok_(other.ok_) {
+    : db_(other.db_), stmt_(other.stmt_), sql_(other.sql_), onError_(other.onError_), code_(other.code_),
+      ok_(other.ok_) {
   other.stmt_ = nullptr;
 }
 
@@ -247,8 +383,14 @@ SqliteDatabase::Query::~Query() {
 }
 
 void SqliteDatabase::Query::fail(const char* action, int rc) {
-  if (ok_) db_->logSqliteError(action, sql_, rc);
+  if (ok_ && onError_ == OnError::Log) db_->logSqliteError(action, sql_, rc);
   ok_ = false;
+  code_ = rc;
+}
+
+std::string SqliteDatabase::Query::failure() const {
+  if (ok_) return {};
+  return errorText(stmt_ ? db_->db_ : nullptr, code_);
 }
 
 SqliteDatabase::Query& SqliteDatabase::Query::bind(int index, std::int64_t value) {
@@ -374,26 +516,22 @@ void SqliteDatabase::checkpointerMain() {
   } else {
     sqlite3_extended_result_codes(db, 1);
     std::string why;
-    if (!execRaw(db,
-                 "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
-                 " PRAGMA journal_size_limit=4194304;",
-                 why))
-      report(why);
+    if (execRaw(db, kConnectionPragmas, why) != SQLITE_OK) report(why);
   }
 
   // After a checkpoint has caught up with the whole WAL, the next write starts the WAL over,
   // and SQLite syncs the new WAL header as part of that write. Make that write here, with a
   // dummy row, so the sync happens on this thread rather than in a save on the game's thread.
-  // It only runs if the write lock is free right now; the game's thread would wait for it only
-  // if it saved in that very moment (and then just for this one small commit).
+  // It only runs if the write lock is free right now; a save on the game's thread in that very
+  // moment finds the lock taken and is kept for its next try.
   auto restartWal = [&] {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
     std::string why;
-    if (!execRaw(db,
-                 "INSERT INTO escapade_wal_restart(id, n) VALUES(1, 1)"
-                 " ON CONFLICT(id) DO UPDATE SET n = (n + 1) % 1000000;"
-                 " COMMIT;",
-                 why)) {
+    if (execRaw(db,
+                "INSERT INTO escapade_wal_restart(id, n) VALUES(1, 1)"
+                " ON CONFLICT(id) DO UPDATE SET n = (n + 1) % 1000000;"
+                " COMMIT;",
+                why) != SQLITE_OK) {
       report(why);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,11 +26,16 @@ class Log;
 // parameters and prepared statements cached.
 //
 // Opening: the file is opened in WAL mode with synchronous=NORMAL, so a commit that returned
-// survives the process being killed. If the file cannot be opened, is not a database, fails
-// `PRAGMA quick_check` or fails the schema, it is moved aside to `<file>.corrupt-N` (next free
-// N; its -wal/-shm/-journal go along as `<file>.corrupt-N-wal` etc.; nothing is deleted), an
-// error line is logged and a fresh file is used. If even a fresh file cannot be made, an
-// in-memory database is used (and an error logged): everything works, nothing is kept.
+// survives the process being killed. Only real damage moves a file aside: the file is not a
+// database, fails `PRAGMA quick_check`, holds a table of the schema with another shape, or the
+// schema cannot be applied to it. Such a file goes to `<file>.corrupt-N` (next free N; its
+// -wal/-shm/-journal go along as `<file>.corrupt-N-wal` etc.; nothing is deleted), an error
+// line is logged and a fresh file is used. Anything else (a full disk, a read-only file or
+// folder, a lock held by another process) keeps the file: it is opened read-only if it can
+// be read at all (access() says how far it got, problem() why) and reopen() tries again.
+//
+// Locks: the game's thread never waits for one (no busy timeout unless setLockWait() asks for
+// it); a statement that meets one fails at once with SQLITE_BUSY and the caller decides.
 //
 // Checkpoints: automatic checkpoints are off on this connection; a background thread with its
 // own connection runs PASSIVE checkpoints once the WAL has grown past kCheckpointPages pages
@@ -36,8 +44,10 @@ class SqliteDatabase {
 public:
   static constexpr int kCheckpointPages = 256;
 
-  // `schema` (may hold several statements) is run on every open; a file on which it fails is
-  // treated as unusable. `what` names the database in log lines (e.g. "SaveStore").
+  enum class Access { ReadWrite, ReadOnly, None };
+
+  // `schema` (may hold several statements) is run on every read-write open; its tables are
+  // the shapes the file must have. `what` names the database in log lines (e.g. "SaveStore").
   SqliteDatabase(std::filesystem::path path, Log& log, std::string_view schema = {},
                  std::string what = "Database");
   ~SqliteDatabase();
@@ -45,16 +55,31 @@ public:
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  bool inMemory() const { return inMemory_; }
+  Access access() const { return access_; }
+  bool writable() const { return access_ == Access::ReadWrite; }
+  // Why the file is not writable; empty when it is.
+  const std::string& problem() const { return problem_; }
   Log& log() { return log_; }
   const std::string& what() const { return what_; }
+
+  // Opens the file again, as at construction (damage still moves it aside). No Query may be
+  // alive. Returns true if access() changed.
+  bool reopen();
+
+  // How long a statement may wait for another connection's lock (zero: not at all).
+  void setLockWait(std::chrono::milliseconds wait);
 
   // Runs SQL without parameters (may be several statements). Logs an error and returns false
   // on failure. Never paste values into `sql`: use query() and bind them.
   bool exec(std::string_view sql);
+  // The same without a log line: returns the SQLite result code and on failure fills `why`.
+  int tryExec(std::string_view sql, std::string& why);
 
   // SQLite's storage classes (same values as SQLITE_INTEGER etc.).
   enum class ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+
+  // Whether a failing Query logs an error line (the default) or leaves it to the caller.
+  enum class OnError { Log, Quiet };
 
   // A use of a cached prepared statement. Bind parameters (1-based), then step() for rows or
   // run() to completion. The statement is reset when the Query goes away, which ends its read
@@ -74,12 +99,16 @@ public:
     Query& bindBlob(int index, std::span<const std::uint8_t> bytes);
     Query& bindNull(int index);
 
-    // True while a row is ready; false when done or on error (logged; see ok()).
+    // True while a row is ready; false when done or on error (see ok()).
     bool step();
     // Steps to the end; true on success.
     bool run();
     // False once preparing, binding or stepping failed.
     bool ok() const { return ok_; }
+    // The SQLite result code of the failure (SQLITE_OK while ok()).
+    int code() const { return code_; }
+    // The failure in words, for a caller's own line.
+    std::string failure() const;
 
     // Column access for the current row (0-based).
     ColumnType columnType(int column) const;
@@ -90,23 +119,26 @@ public:
 
   private:
     friend class SqliteDatabase;
-    Query(SqliteDatabase* db, sqlite3_stmt* stmt, std::string_view sql);
+    Query(SqliteDatabase* db, sqlite3_stmt* stmt, std::string_view sql, OnError onError, int code);
     void fail(const char* action, int rc);
 
     SqliteDatabase* db_;
     sqlite3_stmt* stmt_;
     std::string_view sql_;
+    OnError onError_;
+    int code_;
     bool ok_;
   };
 
   // Uses the cached statement for `sql` (prepared on first use). On a prepare error the Query
-  // is already failed (error logged) and does nothing.
-  Query query(std::string_view sql);
+  // is already failed and does nothing; with no open file it fails quietly.
+  Query query(std::string_view sql, OnError onError = OnError::Log);
 
   // Rows changed by the last completed INSERT/UPDATE/DELETE.
   int changes() const;
 
-  // Raw handle, for what the helpers do not cover. Only for the owning thread.
+  // Raw handle, for what the helpers do not cover. Only for the owning thread; changes when
+  // the file is reopened.
   sqlite3* handle() { return db_; }
 
   // Asks the background thread for a checkpoint now (normally it decides by itself).
@@ -116,8 +148,14 @@ public:
   std::uint64_t checkpointsDone() const { return checkpointsDone_.load(); }
 
 private:
-  sqlite3* tryOpen(const std::filesystem::path& path, std::string_view schema, std::string& why);
+  struct Attempt;
+  enum class Mode { Normal, ReadOnly, Immutable };
+  void open();
+  Attempt attempt(Mode mode) const;
+  bool hasForeignShape(sqlite3* db, std::string& why) const;
+  void learnShapes(std::string_view schema);
   bool moveAside(std::string& movedTo);
+  void close();
   void startCheckpointer();
   void stopCheckpointer();
   void checkpointerMain();
@@ -128,8 +166,13 @@ private:
   std::filesystem::path path_;
   Log& log_;
   std::string what_;
+  std::string schema_;
+  // Each table of the schema with its columns, as `pragma_table_xinfo` lists them.
+  std::vector<std::pair<std::string, std::string>> shapes_;
   sqlite3* db_ = nullptr;
-  bool inMemory_ = false;
+  Access access_ = Access::None;
+  std::string problem_;
+  int lockWaitMs_ = 0;
 
   struct StmtDeleter {
     void operator()(sqlite3_stmt* stmt) const;

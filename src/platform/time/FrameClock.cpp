@@ -17,7 +17,7 @@ FrameAdvance FrameClock::advance(double realDelta, float timeScale) {
     ++steps;
   }
   accumulator_ = std::max(accumulator_, 0.0);
-  return {realDelta, scaled, steps};
+  return {realDelta, scaled, steps, std::min(accumulator_ / fixedStepSeconds, 1.0)};
 }
 
 }  // namespace esc

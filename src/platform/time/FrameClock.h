@@ -9,6 +9,9 @@ struct FrameAdvance {
   double unscaledDelta = 0;
   double scaledDelta = 0;
   int fixedSteps = 0;
+  // How far time has gone into the next fixed step, 0 to 1: bodies are drawn that far between
+  // their poses at the last two steps.
+  double interpolation = 0;
 };
 
 // Turns real frame durations into frame advances with a fixed-step accumulator. Catch-up is

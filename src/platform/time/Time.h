@@ -30,6 +30,8 @@ public:
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   bool inFixedStep() const { return inFixedStep_; }
+  // How far this frame is into the next fixed step, 0 to 1, for drawing bodies between steps.
+  float fixedStepFraction() const { return fixedStepFraction_; }
 
 private:
   friend class Engine;
@@ -42,6 +44,7 @@ private:
   float timeScale_ = 1;
   int targetFrameRate_ = -1;
   bool inFixedStep_ = false;
+  float fixedStepFraction_ = 0;
 };
 
 }  // namespace esc

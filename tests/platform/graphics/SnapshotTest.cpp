@@ -1,9 +1,11 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Presenter.h"
 #include "platform/graphics/SnapshotBuilder.h"
 #include "platform/kit/PostEffect.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -135,6 +137,74 @@ TEST_F(SnapshotTest, WithoutAMainCameraOnlyTheBackgroundIsDrawn) {
   engine.createObject("Eye").addComponent<Camera>();  // not tagged
   buildSnapshot(engine, snapshot);
   EXPECT_FALSE(snapshot.view.present);
+}
+
+// The sound device follows sources by counts: it starts what is new since it last looked.
+TEST_F(SnapshotTest, SoundsCarryTheirPlaysOneShotsAndTheMixersPitch) {
+  AudioMixer& mixer = engine.assets().declareMixer("Weapons");
+  mixer.expose("Pitch", 1.5f);
+  engine.assets().declareGroup(mixer, "Shots");
+  GameObject& gun = engine.createObject("Gun");
+  auto& source = gun.addComponent<AudioSource>();
+  source.output = engine.assets().group("Weapons/Shots");
+  source.volume = 0.5f;
+  source.loop = true;
+  source.setClip(engine.assets().clip("Hum"));
+  source.Play();
+  source.PlayOneShot(engine.assets().clip("Bang"));
+  source.PlayOneShot(engine.assets().clip("Click"), 0.25f);
+  GameObject& quiet = engine.createObject("Quiet");
+  quiet.addComponent<AudioSource>().setEnabled(false);
+
+  buildSnapshot(engine, snapshot);
+
+  ASSERT_EQ(snapshot.sounds.size(), 1u);
+  const SoundSnapshot& sound = snapshot.sounds[0];
+  EXPECT_EQ(sound.source, source.id());
+  EXPECT_EQ(sound.clip->name, "Hum");
+  EXPECT_TRUE(sound.playing);
+  EXPECT_TRUE(sound.loop);
+  EXPECT_FLOAT_EQ(sound.volume, 0.5f);
+  EXPECT_FLOAT_EQ(sound.pitch, 1.5f);
+  EXPECT_EQ(sound.plays, 1u);
+  EXPECT_EQ(sound.oneShots, 2u);
+  EXPECT_EQ(sound.recentOneShots[0]->name, "Bang");
+  EXPECT_EQ(sound.recentOneShots[1]->name, "Click");
+  EXPECT_FLOAT_EQ(sound.recentOneShotVolumes[1], 0.25f);
+
+  // More one-shots than are kept: the newest stay, each at its number's place.
+  for (int i = 0; i < 10; ++i) source.PlayOneShot(engine.assets().clip("Shot" + std::to_string(i)));
+  buildSnapshot(engine, snapshot);
+  EXPECT_EQ(snapshot.sounds[0].oneShots, 12u);
+  EXPECT_EQ(snapshot.sounds[0].recentOneShots[11 % SoundSnapshot::keptOneShots]->name, "Shot9");
+  EXPECT_EQ(snapshot.sounds[0].recentOneShots[4 % SoundSnapshot::keptOneShots]->name, "Shot2");
+}
+
+// A frame that ends halfway into the next fixed step draws a falling body halfway between its
+// poses at the last two steps, and what it carries with it; a kinematic one where it is.
+TEST_F(SnapshotTest, BodiesAreDrawnBetweenTheirLastTwoFixedSteps) {
+  GameObject& ball = engine.createObject("Ball");
+  ball.transform().setPosition({0, 10, 0});
+  auto& body = ball.addComponent<Rigidbody>();
+  mesh(ball, MeshShape::sphere, Color::white());
+  GameObject& mark = engine.createObject("Mark", &ball.transform());
+  mark.transform().setLocalPosition({1, 0, 0});
+  mesh(mark, MeshShape::cube, Color::red());
+  GameObject& lift = engine.createObject("Lift");
+  lift.transform().setPosition({5, 0, 0});
+  lift.addComponent<Rigidbody>().isKinematic = true;
+  mesh(lift, MeshShape::cube, Color::blue());
+
+  engine.runFrame(0.03);  // one step of 0.02, and half of the next
+  ASSERT_TRUE(body.hasStepped());
+  EXPECT_NEAR(engine.time().fixedStepFraction(), 0.5f, 1e-4f);
+  buildSnapshot(engine, snapshot);
+
+  const glm::vec3 halfway = glm::mix(body.stepStart().position, ball.transform().position(), 0.5f);
+  ASSERT_LT(ball.transform().position().y, 10.0f);
+  expectNear(origin(snapshot.meshes[0].world), halfway, 1e-6f);
+  expectNear(origin(snapshot.meshes[1].world), halfway + glm::vec3(1, 0, 0), 1e-6f);
+  expectNear(origin(snapshot.meshes[2].world), {5, 0, 0}, 1e-6f);
 }
 
 struct RecordingPresenter final : Presenter {

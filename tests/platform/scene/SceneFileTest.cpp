@@ -1,4 +1,5 @@
 #include "platform/core/TempFolder.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneEvent.h"
@@ -498,6 +499,115 @@ TEST_F(SceneFileTest, BadHeadersAndBadJsonAreRefusedWhenRegistered) {
     EXPECT_EQ(engine.sceneFiles().find("Broken"), nullptr);
   }
   EXPECT_NE(engine.sceneFiles().add(folder / "missing.json").error().find("missing.json"), std::string::npos);
+}
+
+// Hostile files: each is refused with one line that names the file, where and why, and never
+// aborts, overflows the stack or reads without end.
+class HostileSceneFileTest : public SceneFileTest {
+protected:
+  // The error without the test folder in front.
+  std::string relative(std::string error) const {
+    const std::string prefix = folder.string() + "/";
+    if (error.starts_with(prefix)) error.erase(0, prefix.size());
+    return error;
+  }
+  std::string registerText(const std::string& text) { return relative(add("H", text)); }
+  std::string loadObjects(const std::string& objects) {
+    if (std::string error = addScene("H", -1, objects); !error.empty()) return relative(error);
+    return relative(load("H"));
+  }
+};
+
+std::string nestedChildren(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  text += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return "[" + text + "]";
+}
+
+std::string probeFields(const std::string& fields) {
+  return R"([{"name": "A", "components": [{"type": "SceneProbe", "fields": )" + fields + "}]}]";
+}
+
+struct HostileCase {
+  const char* name;
+  std::string text;
+  std::string line;  // the whole refusal, "" when the file is fine
+};
+
+TEST_F(HostileSceneFileTest, HostileHeadersAreRefusedWithTheirLine) {
+  const HostileCase cases[] = {
+      {"a number past the double range", "{\"scene\": \"H\",\n \"buildIndex\": 1e400}",
+       "H.json:2: not valid JSON: number overflow parsing '1e400'"},
+      {"a build index past the int range", R"({"scene": "H", "buildIndex": 4294967297})",
+       "H.json: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
+      {"a negative build index", R"({"scene": "H", "buildIndex": -2})",
+       "H.json: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
+      {"values nested past 256 levels", "{\"scene\": \"H\",\n\"mixers\": " + std::string(300, '[') + std::string(300, ']') + "}",
+       "H.json:2: not valid JSON: nested deeper than 256 levels"},
+      {"100,000 nested arrays", std::string(100000, '[') + std::string(100000, ']'),
+       "H.json:1: not valid JSON: nested deeper than 256 levels"},
+      {"a key that is not UTF-8", "{\"scene\": \"H\", \"\xff\": 1}",
+       "H.json:1: not valid JSON: parse error at line 1, column 17: syntax error while parsing object key - invalid "
+       "string: ill-formed UTF-8 byte; last read: '\"\xff'; expected string literal"},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(registerText(c.text), c.line);
+  }
+}
+
+TEST_F(HostileSceneFileTest, WhatIsNotAFileIsNamedForWhatItIs) {
+  std::filesystem::create_directory(folder / "Folder.json");
+  std::ofstream(folder / "Huge.json").close();
+  std::filesystem::resize_file(folder / "Huge.json", 9u << 20);  // sparse: no disk used
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {folder / "Folder.json", "cannot read the scene file: this is a folder, not a file"},
+      {"/dev/zero", "cannot read the scene file: this is a character device, not a file"},
+      {folder / "Huge.json", "cannot read the scene file: the file is 9437184 bytes, over the 8388608-byte limit"},
+      {folder / "Missing.json", "cannot read the scene file: cannot read the file: No such file or directory"},
+  };
+  for (const auto& [path, why] : cases) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(engine.sceneFiles().add(path).error(), path.string() + ": " + why);
+  }
+}
+
+TEST_F(HostileSceneFileTest, HostileObjectsAreRefusedWithTheirLine) {
+  const std::string deepValue = std::string(200, '[') + std::string(200, ']');
+  const HostileCase cases[] = {
+      {"objects nested 100 levels deep", nestedChildren(99), ""},
+      {"objects nested 101 levels deep", nestedChildren(100),
+       "H.json: object \"" + [] {
+         std::string path = "N";
+         for (int i = 1; i < 100; ++i) path += "/N";
+         return shortenedForMessage(path, 400);
+       }() + "\": field \"children\": objects nest deeper than 100 levels"},
+      {"a position past the float range", R"([{"name": "A", "position": [1e300, 0, 0]}])",
+       "H.json: object \"A\": field \"position\": number out of the float range"},
+      {"a float field past the float range", probeFields(R"({"speed": -1e39})"),
+       "H.json: object \"A\": component SceneProbe, field \"speed\": number out of the float range"},
+      {"a vector past the float range", probeFields(R"({"offset": [0, 3.5e38, 0]})"),
+       "H.json: object \"A\": component SceneProbe, field \"offset\": number out of the float range"},
+      {"a whole number past the int range", probeFields(R"({"count": 4294967296})"),
+       "H.json: object \"A\": component SceneProbe, field \"count\": number out of the 32-bit range"},
+      {"an enum number past the int range", probeFields(R"({"mood": 2147483648})"),
+       "H.json: object \"A\": component SceneProbe, field \"mood\": number out of the 32-bit range"},
+      {"a reference written as an object", probeFields(R"({"target": {"$object": "x", "$generation": []}})"),
+       "H.json: object \"A\": component SceneProbe, field \"target\": a reference is written as a string (\"@Path\"), not an object"},
+      {"an event argument written as a reference object",
+       probeFields(R"({"onClick": [{"target": "@A", "component": "SceneProbe", "op": "Aim", "args": [{"$object": 1, "$generation": 0}]}]})"),
+       "H.json: object \"A\": component SceneProbe, field \"onClick\": [0].args: a reference is written as a string (\"@Path\"), not an object"},
+      {"a deep value where a number goes", probeFields(R"({"count": )" + deepValue + "}"),
+       "H.json: object \"A\": component SceneProbe, field \"count\": expected a whole number"},
+      {"a deep value as a layer", R"([{"name": "A", "layer": )" + deepValue + "}]",
+       "H.json: object \"A\": field \"layer\": unknown layer " + std::string(200, '[') + "..."},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(loadObjects(c.text), c.line);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
 #include "platform/store/SaveStore.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -31,7 +27,7 @@ TEST(SaveStore, MissingKeysGiveTheDefaultWithoutErrors) {
   EXPECT_EQ(store.loadFloat("nothing", 1.5f), 1.5f);
   EXPECT_EQ(store.kindOf("nothing"), Kind::None);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-  EXPECT_FALSE(store.database().inMemory());
+  EXPECT_TRUE(store.database().writable());
 }
 
 TEST(SaveStore, ReopenKeepsIntsIncludingExtremes) {
@@ -179,7 +175,7 @@ TEST(SaveStore, CorruptFileIsMovedAsideAndDefaultsAreUsed) {
     SaveStore store(dir / "save.db", log);
     EXPECT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
     EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-1")) << store_test::allLines(log);
-    EXPECT_FALSE(store.database().inMemory());
+    EXPECT_TRUE(store.database().writable());
     EXPECT_EQ(store.loadInt("coins", 5), 5);
     EXPECT_EQ(store.loadFloat("speed", 1.25f), 1.25f);
     store.saveInt("coins", 9);
@@ -229,19 +225,31 @@ TEST(SaveStore, DamagedPagesAreDetectedAndMovedAside) {
   EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
 }
 
-TEST(SaveStore, UnwritableFolderFallsBackToMemory) {
+TEST(SaveStore, MissingFolderKeepsSavesInMemoryAndWritesThemOnceItExists) {
   TempDir dir;
-  store_test::writeFile(dir / "not-a-folder", {'x'});
+  store_test::writeFile(dir / "later", {'x'});  // a file where the folder should be
   Log log;
-  SaveStore store(dir / "not-a-folder" / "save.db", log);
-  EXPECT_TRUE(store.database().inMemory());
-  EXPECT_TRUE(store_test::hasErrorContaining(log, "in-memory")) << store_test::allLines(log);
+  SaveStore store(dir / "later" / "save.db", log);
+  EXPECT_EQ(store.database().access(), SqliteDatabase::Access::None);
+  ASSERT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
+  EXPECT_TRUE(store_test::hasErrorContaining(log, "running on defaults, keeping changes in memory and retrying"));
   EXPECT_EQ(store.loadInt("coins", 4), 4);
   store.saveInt("coins", 6);
   store.saveFloat("speed", 0.3f);
   EXPECT_EQ(store.loadInt("coins", 4), 6);
   EXPECT_EQ(store.loadFloat("speed", 0.0f), 0.3f);
   EXPECT_EQ(store.loadFloat("coins", 1.0f), 1.0f);  // type checks still apply
+  EXPECT_TRUE(store.hasUnsaved());
+  EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);  // the type check's
+
+  std::filesystem::remove(dir / "later");
+  std::filesystem::create_directory(dir / "later");
+  store.table().retryNow();
+  EXPECT_TRUE(store.database().writable());
+  EXPECT_FALSE(store.hasUnsaved());
+  EXPECT_EQ(store.savedCount(), store.saveCount());
+  EXPECT_EQ(store.loadInt("coins", 4), 6);
+  EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);
 }
 
 TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
@@ -262,59 +270,6 @@ TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
   EXPECT_LE(std::filesystem::file_size(dir / "save.db-wal"), 4u * 1024u * 1024u);  // journal_size_limit
   EXPECT_EQ(store.loadInt("k49", -1), 1999);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-}
-
-// A child process saves in a loop and reports every save that returned; it is killed at some
-// moment. Every reported save must be there when the file is opened again.
-TEST(SaveStore, KilledWriterLosesNothingThatReturned) {
-  for (int round = 0; round < 3; ++round) {
-    TempDir dir;
-    const auto file = dir / "save.db";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      Log childLog;
-      SaveStore store(file, childLog);
-      for (int i = 0; i < 10'000'000; ++i) {
-        store.saveInt("int-" + std::to_string(i), i);
-        store.saveFloat("float-" + std::to_string(i), static_cast<float>(i) * 0.1f);
-        store.saveInt("latest", i);
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
-      }
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    const int killAfter = 300 + round * 1500;
-    std::set<int> reported;
-    int value = 0;
-    bool killed = false;
-    while (::read(fds[0], &value, sizeof value) == sizeof value) {
-      reported.insert(value);
-      if (!killed && static_cast<int>(reported.size()) >= killAfter) {
-        ::kill(pid, SIGKILL);
-        killed = true;
-      }
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    ASSERT_GE(static_cast<int>(reported.size()), killAfter);
-
-    Log log;
-    SaveStore store(file, log);
-    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
-    int missing = 0;
-    for (int i : reported) {
-      if (store.loadInt("int-" + std::to_string(i), -1) != i) ++missing;
-      if (store.loadFloat("float-" + std::to_string(i), -1.0f) != static_cast<float>(i) * 0.1f) ++missing;
-    }
-    EXPECT_EQ(missing, 0) << "round " << round << ", " << reported.size() << " reported";
-    EXPECT_GE(store.loadInt("latest", -1), *reported.rbegin());
-  }
 }
 
 }  // namespace

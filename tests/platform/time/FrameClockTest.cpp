@@ -69,6 +69,21 @@ TEST(FrameClock, SixtyFramesPerSecondAverageOut) {
   EXPECT_NEAR(steps, 500, 1);
 }
 
+// What is left over after the steps, as a part of a step, places bodies between their poses.
+TEST(FrameClock, TheRemainderIsThePartOfTheNextStep) {
+  FrameClock clock;
+  const struct {
+    double frame;
+    int steps;
+    double interpolation;
+  } frames[] = {{0.005, 0, 0.25}, {0.02, 1, 0.25}, {0.025, 1, 0.5}, {0.01, 1, 0}, {0, 0, 0}};
+  for (const auto& f : frames) {
+    const FrameAdvance advance = clock.advance(f.frame, 1);
+    EXPECT_EQ(advance.fixedSteps, f.steps) << f.frame;
+    EXPECT_NEAR(advance.interpolation, f.interpolation, 1e-9) << f.frame;
+  }
+}
+
 TEST(FrameClock, ResetDropsTheRemainder) {
   FrameClock clock;
   clock.advance(0.015, 1);

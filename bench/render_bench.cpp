@@ -1,0 +1,96 @@
+// What a frame of the level costs in the window: the engine's frame, its snapshot, and the
+// renderer's passes drawn at 1280 by 720 and waited for (glFinish), on whatever OpenGL EGL gives
+// without a display (Mesa's llvmpipe on a machine without a GPU). The window adds only the swap.
+//
+// Counters, over every frame timed: median_ms and p99_ms of the whole frame, snapshot_us the
+// snapshot alone, meshes the meshes drawn.
+#include <benchmark/benchmark.h>
+
+#include "app/GameSetup.h"
+#include "platform/core/Statics.h"
+#include "platform/graphics/Presenter.h"
+#include "platform/graphics/SnapshotBuilder.h"
+#include "platform/render/HeadlessContext.h"
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace esc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class OffscreenPresenter final : public Presenter {
+public:
+  OffscreenPresenter(Renderer& renderer, GLuint framebuffer) : renderer_(renderer), framebuffer_(framebuffer) {}
+  void present(const RenderSnapshot& snapshot) override {
+    renderer_.draw(snapshot, framebuffer_, snapshot.width, snapshot.height);
+    glFinish();
+    meshes = snapshot.meshes.size();
+  }
+  std::size_t meshes = 0;
+
+private:
+  Renderer& renderer_;
+  GLuint framebuffer_;
+};
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+void LevelFrameInTheWindow(benchmark::State& state) {
+  std::string error;
+  const auto context = HeadlessContext::open(error);
+  if (!context) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Renderer renderer([](const std::string&) {});
+  GLuint framebuffer = 0;
+  GLuint color = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+
+  Statics::resetAll();
+  auto host = makeGameHost({});
+  Engine& engine = host->engine();
+  OffscreenPresenter presenter(renderer, framebuffer);
+  addPresentation(engine, presenter);
+  engine.loadScene("TheGame");
+  (void)engine.applyPendingLoad();
+  for (int warm = 0; warm < 5; ++warm) engine.runFrame(1.0 / 60);
+
+  std::vector<double> frames;
+  RenderSnapshot snapshot;
+  double snapshotSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    engine.runFrame(1.0 / 60);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    frames.push_back(seconds);
+    state.SetIterationTime(seconds);
+    const auto snapStart = Clock::now();
+    buildSnapshot(engine, snapshot);
+    snapshotSeconds += std::chrono::duration<double>(Clock::now() - snapStart).count();
+  }
+  state.counters["median_ms"] = percentile(frames, 0.5) * 1e3;
+  state.counters["p99_ms"] = percentile(frames, 0.99) * 1e3;
+  state.counters["snapshot_us"] = snapshotSeconds / static_cast<double>(frames.size()) * 1e6;
+  state.counters["meshes"] = static_cast<double>(presenter.meshes);
+  host.reset();
+  Statics::resetAll();
+  glDeleteRenderbuffers(1, &color);
+  glDeleteFramebuffers(1, &framebuffer);
+}
+BENCHMARK(LevelFrameInTheWindow)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace esc

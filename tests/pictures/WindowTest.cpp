@@ -1,0 +1,111 @@
+#include "platform/core/TempFolder.h"
+#include "platform/image/ImageCodec.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace esc {
+namespace {
+
+// The real window under a virtual X display: the executable plays a script of SDL events and
+// captures the window's pixels, which the test then reads.
+class WindowTest : public ::testing::Test {
+protected:
+  void SetUp() override { folder = makeTemporaryFolder("escapade-window-test-"); }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  int play(const std::string& script) {
+    const std::filesystem::path file = folder / "play.script";
+    std::ofstream(file) << script;
+    // SDL's disk driver stands in for a sound card: what the game plays lands in a file.
+    const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "audio.raw").string() +
+                                "' ESCAPADE_SETTINGS='" + std::string(ESCAPADE_TEST_DATA) +
+                                "/pictures/window-settings.json' xvfb-run -a -s '-screen 0 640x480x24' '" +
+                                ESCAPADE_EXECUTABLE + "' play --data '" + (folder / "data").string() +
+                                "' --script '" + file.string() + "' > '" + (folder / "out.txt").string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+
+  Texture picture(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedImage image = decodePng(bytes);
+    if (!image) {
+      ADD_FAILURE() << name << ": " << image.error();
+      return {};
+    }
+    return **image;
+  }
+
+  std::filesystem::path folder;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb at(const Texture& t, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+  return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2]};
+}
+
+double differingFraction(const Texture& a, const Texture& b) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+    differing += worst > 24 ? 1 : 0;
+  }
+  return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
+  const std::string dir = folder.string();
+  const int status = play("3 capture " + dir + "/menu.png\n"
+                          "4 key tap Return\n"
+                          "12 capture " + dir + "/level.png\n"
+                          "13 mouse move 300 0\n"
+                          "16 capture " + dir + "/turned.png\n"
+                          "17 key down W\n"
+                          "30 key up W\n"
+                          "31 capture " + dir + "/walked.png\n"
+                          "32 quit\n");
+  std::ifstream log(folder / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(status, 0) << output;
+
+  const Texture menu = picture("menu.png");
+  ASSERT_EQ(menu.width, 480);
+  ASSERT_EQ(menu.height, 270);
+  const Rgb menuSky = at(menu, 240, 2);
+  EXPECT_GT(menuSky.b, menuSky.g) << "the menu's sky at the top";
+
+  const Texture level = picture("level.png");
+  const Rgb sky = at(level, 240, 2);
+  EXPECT_GT(sky.b, sky.r + 40) << "the level's sky at the top is blue";
+  const Rgb road = at(level, 240, 268);
+  EXPECT_LT(std::abs(road.r - road.b), 20) << "the road at the bottom is grey";
+  // The thrower stands five metres ahead of the start, in purple, where the view's centre is.
+  const Rgb thrower = at(level, 240, 150);
+  EXPECT_GT(thrower.b, thrower.g + 30) << thrower.r << " " << thrower.g << " " << thrower.b;
+  EXPECT_GT(thrower.r, thrower.g) << thrower.r << " " << thrower.g << " " << thrower.b;
+  EXPECT_GT(differingFraction(level, menu), 0.2) << "the level is not the menu";
+
+  EXPECT_GT(differingFraction(picture("turned.png"), level), 0.1) << "the mouse turned the view";
+  // The menu's ambient loop was heard.
+  std::ifstream audio(folder / "audio.raw", std::ios::binary);
+  const std::vector<char> sound((std::istreambuf_iterator<char>(audio)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char b) { return b != 0; })) << "nothing was heard";
+  EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "W walked ahead";
+}
+
+TEST_F(WindowTest, AScriptThatCannotBeReadIsRefused) {
+  EXPECT_NE(play("3 jump\n"), 0);
+}
+
+}  // namespace
+}  // namespace esc
