@@ -16,9 +16,9 @@ namespace {
 class RendererFaultTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string error;
-    context = HeadlessContext::open(error);
-    ASSERT_NE(context, nullptr) << error;
+    Result<std::unique_ptr<HeadlessContext>> opened = HeadlessContext::open();
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    context = std::move(*opened);
   }
   std::unique_ptr<HeadlessContext> context;
   std::vector<std::string> reports;
