@@ -43,10 +43,9 @@ double percentile(std::vector<double> values, double p) {
 }
 
 void LevelFrameInTheWindow(benchmark::State& state) {
-  std::string error;
-  const auto context = HeadlessContext::open(error);
+  const auto context = HeadlessContext::open();
   if (!context) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError(context.error().c_str());
     return;
   }
   Renderer renderer([](const std::string&) {});

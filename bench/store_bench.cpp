@@ -9,6 +9,7 @@
 //    events, not a tight loop). The background checkpoint catches up in the gaps and the WAL
 //    stays small.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -134,5 +135,34 @@ BENCHMARK(BM_SaveIntRun100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100, 2); }
 BENCHMARK(BM_SaveIntRun100kPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One saveInt while another connection holds the write lock for the whole run: each save is
+// kept and tries the lock once. Target: median under 25 µs, no single save over 1 ms (the
+// frame never waits for the lock).
+void BM_SaveIntWhileLocked(benchmark::State& state) {
+  BenchDir dir;
+  esc::Log log;
+  esc::SaveStore store(dir.path() / "save.db", log);
+  store.saveInt("coins", 0);
+  sqlite3* other = nullptr;
+  if (sqlite3_open((dir.path() / "save.db").c_str(), &other) != SQLITE_OK ||
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot take the write lock");
+    sqlite3_close(other);
+    return;
+  }
+  std::vector<double> us;
+  us.reserve(1 << 20);
+  int value = 0;
+  for (auto _ : state) {
+    const double t = timedSave(store, "coins", ++value);
+    if (us.size() < us.capacity()) us.push_back(t);
+  }
+  state.counters["kept"] = store.hasUnsaved() ? 1.0 : 0.0;
+  reportLatencies(state, std::move(us));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_SaveIntWhileLocked)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
 
 }  // namespace

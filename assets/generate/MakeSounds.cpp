@@ -114,6 +114,20 @@ Samples fanfare() {
   return s;
 }
 
+// A door's hinge: a creak that bends up and down, then the knock of the door at its stop.
+Samples doorSwing() {
+  Samples s = silence(0.7);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(0.5 * rate); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double hz = 180 + 90 * std::sin(2 * pi * 3 * t);
+    const double saw = 2 * std::fmod(hz * t, 1.0) - 1;
+    s[i] += 0.18 * saw * std::sin(pi * t / 0.5);
+  }
+  addThump(s, 0.5, 0.2, 110, 0.6, 30);
+  addNoise(s, 0.5, 0.1, 0.2, 50, 0.3, 11);
+  return s;
+}
+
 Samples wind() {
   // Eight seconds whose swell goes round a whole number of times, so the loop does not jump.
   Samples s = silence(8);
@@ -202,6 +216,7 @@ int main(int argc, char** argv) {
       {"LifePurchased", life},
       {"LastStage", fanfare},
       {"AmbientLoop", wind},
+      {"DoorSwing", doorSwing},
       {"MorningRun", [] { return tune(112, 3, {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}}, 0.35); }},
       {"Rooftops", [] { return tune(96, -2, {{0, 3, 7}, {5, 8, 12}, {-4, 0, 3}, {-2, 2, 5}}, 0.5); }},
   };

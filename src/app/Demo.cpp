@@ -4,9 +4,12 @@
 #include "app/GameSetup.h"
 #include "app/driver/SceneDriver.h"
 #include "level/Door.h"
+#include "hud/CompassWaypointUI.h"
+#include "hud/WaypointMarkerUI.h"
 #include "level/MyPipesManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Format.h"
 #include "platform/core/Statics.h"
 #include "platform/kit/FirstPersonCamera.h"
@@ -18,11 +21,13 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "services/MyIapManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -149,6 +154,9 @@ private:
   bool openLeaderboards();
   bool playLevel();
   bool visitMechanics();
+  bool followWaypoint();
+  void describeWaypoint();
+  bool useHudEffects();
   bool failAndContinue(int attempt);
   bool finishLevel();
   bool goHome();
@@ -336,6 +344,122 @@ bool DemoPlayer::visitMechanics() {
   return true;
 }
 
+// What a player sees of the waypoint: the screen marker's mode and place, its labels, and the
+// compass marker against the strip.
+void DemoPlayer::describeWaypoint() {
+  Result<Camera&> camera = driver_.component<Camera>("Player/Camera");
+  const std::string heading = camera ? formatFloat(std::round(camera->transform().eulerAngles().y)) : "?";
+  Result<WaypointMarkerUI&> marker = driver_.component<WaypointMarkerUI>("HUD/Waypoints/WaypointMarker");
+  Result<RectTransform&> compass = driver_.component<RectTransform>("HUD/Compass/Bar/CompassMarker");
+  Result<RectTransform&> strip = driver_.component<RectTransform>("HUD/Compass/Bar/Strip1");
+  if (!marker || !compass || !strip) {
+    detail("heading " + heading + ": (no waypoint views)");
+    return;
+  }
+  const glm::vec3 at = marker->transform().position();
+  const bool onScreen = shown("HUD/Waypoints/WaypointMarker/Image");
+  std::string arrow;
+  if (!onScreen && marker->offScreenParent) {
+    arrow = ", arrow turned " + formatFloat(std::round(marker->offScreenParent->eulerAngles().z)) + " degrees";
+  }
+  detail("heading " + heading + ": marker " + (onScreen ? "on screen" : "at the edge") + " at (" +
+         formatFloat(std::round(at.x)) + ", " + formatFloat(std::round(at.y)) + ")" + arrow + ", title " +
+         (shown("HUD/Waypoints/WaypointMarker/Title") ? text("HUD/Waypoints/WaypointMarker/Title") : "hidden") +
+         ", distance " +
+         (shown("HUD/Waypoints/WaypointMarker/Distance") ? text("HUD/Waypoints/WaypointMarker/Distance") : "hidden") +
+         "; compass marker at x " + formatFloat(std::round(compass->anchoredPosition.x)) + ", strip at " +
+         formatFloat(std::round(strip->anchoredPosition.x)));
+}
+
+// The player stands still and turns right with the mouse, a quarter turn, then back.
+bool DemoPlayer::followWaypoint() {
+  Result<Camera&> camera = driver_.component<Camera>("Player/Camera");
+  Result<FirstPersonCamera&> look = driver_.component<FirstPersonCamera>("Player/Camera");
+  if (!camera || !look) {
+    out_ << "demo: the level has no player camera\n";
+    return false;
+  }
+  say("A trigger on the road shows the compass and a waypoint at the windmill, 20 m ahead.");
+  const glm::vec3 eye = camera->transform().position();
+  glm::vec3 ahead = camera->transform().forward();
+  ahead.y = 0;
+  const glm::vec3 target = eye + glm::normalize(ahead) * 20.0f;
+  call("HUD", "TrelvoHudManager", "ShowCompass", {true});
+  call("HUD", "TrelvoHudManager", "CreateWaypoint",
+       {Json{{"Title", "Windmill"}, {"onScreenImage", "sprite:WaypointDiamond"}}, Json::array({target.x, target.y, target.z})});
+  frames(2);
+  describeWaypoint();
+
+  say("The player turns right with the mouse, 30 degrees at a time: the marker slides left and goes to the edge.");
+  const float degreesPerFrame = 2;
+  Input& input = engine_.input();
+  for (int step = 0; step < 3; ++step) {
+    input.holdAxis("Mouse X", degreesPerFrame / look->rotationSpeed);
+    frames(15);
+    input.holdAxis("Mouse X", 0);
+    frames(1);
+    describeWaypoint();
+  }
+  say("The player turns back to face it.");
+  input.holdAxis("Mouse X", -degreesPerFrame / look->rotationSpeed);
+  frames(45);
+  input.releaseAxis("Mouse X");
+  frames(1);
+  describeWaypoint();
+
+  say("Leaving the trigger hides the compass and removes the waypoint.");
+  call("HUD", "TrelvoHudManager", "ShowCompass", {false});
+  call("HUD", "TrelvoHudManager", "RemoveAllWaypoints");
+  frames(2);
+  detail(std::string("compass ") + (shown("HUD/Compass") ? "shown" : "hidden") + ", waypoint markers left " +
+         (driver_.find("HUD/Waypoints/WaypointMarker") ? "some" : "none"));
+  showLog();
+  return true;
+}
+
+bool DemoPlayer::useHudEffects() {
+  say("The player takes a gun: crosshair 1 appears, then the player shoots and hits.");
+  call("HUD", "TrelvoHudManager", "CreateCrossHair", {1});
+  frames(1);
+  auto crosshairState = [&] {
+    Result<Animator&> animator = driver_.component<Animator>("HUD/Crosshair/Holder/CrosshairCross");
+    return animator ? Json(animator->state()).dump() : std::string("(no crosshair)");
+  };
+  detail("crosshair " + crosshairState());
+  call("HUD", "TrelvoHudManager", "ShootEffectCrossHair");
+  frames(1);
+  detail("crosshair " + crosshairState());
+  call("HUD", "TrelvoHudManager", "HitEfectCrossHair");
+  frames(1);
+  detail("crosshair " + crosshairState());
+
+  say("A skill pop-up: \"Progress\" grows from 0 to 35 of 100.");
+  call("HUD", "TrelvoHudManager", "CreateSkillBar", {Json{{"Title", "Progress"}, {"progressValue", 0}, {"maxValue", 100}}});
+  call("HUD", "TrelvoHudManager", "AddValueSkillProgress", {"Progress", 35});
+  Result<Slider&> bar = driver_.component<Slider>("HUD/Skill/Bar");
+  for (double at : {0.0, 0.6, 1.5}) {
+    if (at > 0) seconds(at == 0.6 ? 0.6 : 0.9);
+    detail("after " + formatFloat(static_cast<float>(at)) + " s: " + text("HUD/Skill/Title") + " " +
+           text("HUD/Skill/Description") + ", bar at " + (bar ? formatFloat(std::round(bar->value() * 10) / 10) : "?"));
+  }
+  seconds(2.6);
+  detail(std::string("4 s after it showed, the skill panel is ") + (shown("HUD/Skill") ? "still shown" : "hidden"));
+
+  say("By the jump pad a tooltip shows the space key's icon.");
+  call("HUD", "TrelvoHudManager", "ShowInputTooltipText", {"", KeyCode::Space, " Press to Jump"});
+  frames(1);
+  Result<RectTransform&> shadow = driver_.component<RectTransform>("HUD/Tooltip/Shadow");
+  detail("tooltip " + text("HUD/Tooltip/Text") + ", shadow " +
+         (shadow ? formatFloat(std::round(shadow->sizeDelta.x)) + " by " + formatFloat(std::round(shadow->sizeDelta.y))
+                 : std::string("?")) +
+         " pixels (the drawn text plus 60 by 50)");
+  call("HUD", "TrelvoHudManager", "HideInputTooltip");
+  seconds(1.1);
+  detail(std::string("after leaving the pad the tooltip is ") + (shown("HUD/Tooltip") ? "still shown" : "hidden"));
+  showLog();
+  return true;
+}
+
 bool DemoPlayer::failAndContinue(int attempt) {
   seconds(15);
   say("The player falls off the rooftops (fall " + std::to_string(attempt) + "): the retry menu opens.");
@@ -404,8 +528,8 @@ bool DemoPlayer::goHome() {
 
 bool DemoPlayer::run() {
   out_ << "Escapade: the typical road through one level, played headless\n\n";
-  if (!openMenu() || !menuServices() || !playLevel() || !visitMechanics() || !failAndContinue(1) || !finishLevel() ||
-      !openLeaderboards()) {
+  if (!openMenu() || !menuServices() || !playLevel() || !visitMechanics() || !followWaypoint() || !useHudEffects() ||
+      !failAndContinue(1) || !finishLevel() || !openLeaderboards()) {
     return false;
   }
   // A second try: two falls spend the two lives left, the third continue is refused.

@@ -4,10 +4,9 @@
 
 namespace esc {
 
-std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<GameWindow>> GameWindow::open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
-    return nullptr;
+    return Error{std::string("no display: ") + SDL_GetError()};
   }
   auto made = std::unique_ptr<GameWindow>(new GameWindow);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -20,13 +19,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
   made->window_ = SDL_CreateWindow("Escapade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
   if (!made->window_) {
-    error = std::string("no window: ") + SDL_GetError();
-    return nullptr;
+    return Error{std::string("no window: ") + SDL_GetError()};
   }
   made->context_ = SDL_GL_CreateContext(made->window_);
   if (!made->context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
+    return Error{std::string("no OpenGL 3.3 core context: ") + SDL_GetError()};
   }
   SDL_GL_MakeCurrent(made->window_, made->context_);
   made->setVsync(options.vsync);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/WindowOptions.h"
+#include "platform/core/Result.h"
 
 #include <SDL.h>
 #include <memory>
@@ -11,8 +12,8 @@ namespace esc {
 // The SDL window with its OpenGL 3.3 core context, current on this thread while it lives.
 class GameWindow {
 public:
-  // nullptr with `error` set to one line when there is no display or no OpenGL 3.3.
-  static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error);
+  // Fails, with a one-line reason, when there is no display or no OpenGL 3.3; never null otherwise.
+  static Result<std::unique_ptr<GameWindow>> open(const WindowOptions& options);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;

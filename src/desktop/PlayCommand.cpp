@@ -285,12 +285,12 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   std::vector<PlayAction> script;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--script" && i + 1 < args.size()) {
-      std::string error;
-      script = readPlayScript(args[++i], error);
-      if (!error.empty()) {
-        std::cerr << "escapade play: " << error << "\n";
+      Result<std::vector<PlayAction>> read = readPlayScript(args[++i]);
+      if (!read) {
+        std::cerr << "escapade play: " << read.error() << "\n";
         return 2;
       }
+      script = std::move(*read);
       continue;
     }
     std::cerr << "usage: escapade play [--script FILE]\n";
@@ -307,12 +307,12 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   settingsLog.echoTo(&std::cerr);
   const WindowOptions options = loadWindowOptions(shippedSettingsFile(), settingsLog);
 
-  std::string error;
-  const std::unique_ptr<GameWindow> window = GameWindow::open(options, error);
-  if (!window) {
-    std::cerr << "escapade play: " << error << "; escapade demo plays the game without a window\n";
+  Result<std::unique_ptr<GameWindow>> opened = GameWindow::open(options);
+  if (!opened) {
+    std::cerr << "escapade play: " << opened.error() << "; escapade demo plays the game without a window\n";
     return 3;
   }
+  const std::unique_ptr<GameWindow> window = std::move(*opened);
   Renderer renderer([](const std::string& line) { std::cerr << "escapade play: " << line << "\n"; });
   if (!renderer.ok()) return 3;
   std::filesystem::create_directories(settings.dataFolder);

@@ -6,12 +6,11 @@
 
 namespace esc {
 
-std::vector<PlayAction> readPlayScript(const std::filesystem::path& file, std::string& error) {
+Result<std::vector<PlayAction>> readPlayScript(const std::filesystem::path& file) {
   std::vector<PlayAction> actions;
   std::ifstream in(file);
   if (!in) {
-    error = file.string() + ": cannot read the play script";
-    return actions;
+    return Error{file.string() + ": cannot read the play script"};
   }
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -20,16 +19,14 @@ std::vector<PlayAction> readPlayScript(const std::filesystem::path& file, std::s
     PlayAction action;
     if (!(words >> action.frame)) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      error = file.string() + ":" + std::to_string(number) + ": a line starts with its frame number";
-      return {};
+      return Error{file.string() + ":" + std::to_string(number) + ": a line starts with its frame number"};
     }
     words >> action.verb;
     for (std::string word; words >> word;) action.words.push_back(word);
     const bool known = action.verb == "key" || action.verb == "mouse" || action.verb == "capture" ||
                        action.verb == "quit";
     if (!known || action.frame < 0) {
-      error = file.string() + ":" + std::to_string(number) + ": unknown action \"" + action.verb + "\"";
-      return {};
+      return Error{file.string() + ":" + std::to_string(number) + ": unknown action \"" + action.verb + "\""};
     }
     actions.push_back(std::move(action));
   }

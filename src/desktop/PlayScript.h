@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ struct PlayAction {
   std::vector<std::string> words;
 };
 
-// The actions in frame order; `error` names the line that cannot be read.
-std::vector<PlayAction> readPlayScript(const std::filesystem::path& file, std::string& error);
+// The actions in frame order; an error names the line that cannot be read.
+Result<std::vector<PlayAction>> readPlayScript(const std::filesystem::path& file);
 
 }  // namespace esc

@@ -71,7 +71,8 @@ void CompassWaypointUI::lateUpdate() {
   if (TextLabel* text = DistanceText.get()) {
     if (p->fontPreset) text->font = p->fontPreset;
     text->color = p->distanceTextColor;
-    text->setText(metresText(distance));
+    const std::string shown = metresText(distance);
+    if (text->text() != shown) text->setText(shown);
   }
   if (CanvasGroup* group = canvasGroup.get()) group->setAlpha(p->opacityAt(distance));
 }

@@ -34,13 +34,14 @@ void dress(Image& image, const Sprite& sprite, Color color, float size) {
   RectTransform::on(image.gameObject()).sizeDelta = {size, size};
 }
 
-void label(const Ref<TextLabel>& text, bool shown, const FontRef& font, Color color, std::string content) {
+// The text is only written when it changed, so a steady marker allocates nothing per frame.
+void label(const Ref<TextLabel>& text, bool shown, const FontRef& font, Color color, const std::string& content) {
   TextLabel* set = text.get();
   if (!set) return;
   if (font) set->font = font;
   set->color = color;
   set->gameObject().setActive(shown);
-  if (shown) set->setText(std::move(content));
+  if (shown && set->text() != content) set->setText(content);
 }
 
 }  // namespace

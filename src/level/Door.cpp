@@ -1,5 +1,6 @@
 #include "level/Door.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Rotation.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Transform.h"
@@ -13,6 +14,8 @@ void Door::declare(Declaration<Door>& d) {
       .field("player", &Door::player)
       .field("openDistance", &Door::openDistance)
       .field("openAngle", &Door::openAngle)
+      .field("sound", &Door::sound)
+      .field("swingClip", &Door::swingClip)
       .readOnly("isOpen", &Door::isOpen);
 }
 
@@ -24,6 +27,7 @@ void Door::update() {
   if (wanted == open_) return;
   open_ = wanted;
   transform().setLocalRotation(open_ ? closedRotation_ * angleAxis(openAngle, {0, 1, 0}) : closedRotation_);
+  if (AudioSource* source = sound.get(); source && swingClip) source->PlayOneShot(swingClip);
 }
 
 }  // namespace esc

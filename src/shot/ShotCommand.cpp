@@ -66,12 +66,12 @@ int runShot(const std::vector<std::string>& args, const std::optional<std::strin
     std::cerr << "usage: escapade shot FILE.scenario OUT.png [--size WxH]\n";
     return 2;
   }
-  std::string error;
-  const std::unique_ptr<HeadlessContext> context = HeadlessContext::open(error);
-  if (!context) {
-    std::cerr << "escapade shot: " << error << "\n";
+  Result<std::unique_ptr<HeadlessContext>> opened = HeadlessContext::open();
+  if (!opened) {
+    std::cerr << "escapade shot: " << opened.error() << "\n";
     return cannotDraw;
   }
+  const std::unique_ptr<HeadlessContext> context = std::move(*opened);
   Renderer renderer([](const std::string& line) { std::cerr << "escapade shot: " << line << "\n"; });
   if (!renderer.ok()) return cannotDraw;
 

@@ -77,9 +77,9 @@ Comparison compare(const Texture& actual, const Texture& expected, int tolerance
 class PictureTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    std::string error;
-    context = HeadlessContext::open(error).release();
-    if (!context) std::cerr << "no picture tests: " << error << "\n";
+    Result<std::unique_ptr<HeadlessContext>> opened = HeadlessContext::open();
+    if (!opened) std::cerr << "no picture tests: " << opened.error() << "\n";
+    context = std::move(opened).valueOr(nullptr).release();
   }
   static void TearDownTestSuite() {
     delete context;

@@ -19,46 +19,40 @@ bool hasExtension(const char* list, const char* name) {
 
 }  // namespace
 
-std::unique_ptr<HeadlessContext> HeadlessContext::open(std::string& error) {
+Result<std::unique_ptr<HeadlessContext>> HeadlessContext::open() {
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-    error = "no headless OpenGL: EGL has no surfaceless platform (install Mesa's EGL, libegl-mesa0)";
-    return nullptr;
+    return Error{"no headless OpenGL: EGL has no surfaceless platform (install Mesa's EGL, libegl-mesa0)"};
   }
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   EGLDisplay display =
       getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : nullptr;
   if (!display || !eglInitialize(display, nullptr, nullptr)) {
-    error = "no headless OpenGL: EGL's surfaceless display does not start";
-    return nullptr;
+    return Error{"no headless OpenGL: EGL's surfaceless display does not start"};
   }
   auto context = std::unique_ptr<HeadlessContext>(new HeadlessContext);
   context->display_ = display;
   if (!eglBindAPI(EGL_OPENGL_API)) {
-    error = "no headless OpenGL: EGL offers no desktop OpenGL";
-    return nullptr;
+    return Error{"no headless OpenGL: EGL offers no desktop OpenGL"};
   }
   // The surfaceless platform's configurations are for off-screen buffers only.
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
-    error = "no headless OpenGL: EGL has no configuration for desktop OpenGL";
-    return nullptr;
+    return Error{"no headless OpenGL: EGL has no configuration for desktop OpenGL"};
   }
   const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                       EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                       EGL_NONE};
   EGLContext made = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
   if (made == EGL_NO_CONTEXT) {
-    error = "no headless OpenGL: the driver gives no OpenGL 3.3 core context";
-    return nullptr;
+    return Error{"no headless OpenGL: the driver gives no OpenGL 3.3 core context"};
   }
   context->context_ = made;
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, made)) {
-    error = "no headless OpenGL: the context cannot be made current without a surface";
-    return nullptr;
+    return Error{"no headless OpenGL: the context cannot be made current without a surface"};
   }
   return context;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -9,8 +11,8 @@ namespace esc {
 // llvmpipe on a machine without a GPU). It is current on this thread while it lives.
 class HeadlessContext {
 public:
-  // nullptr, with `error` set to a one-line reason, when the machine cannot give one.
-  static std::unique_ptr<HeadlessContext> open(std::string& error);
+  // Fails, with a one-line reason, when the machine cannot give one; never null otherwise.
+  static Result<std::unique_ptr<HeadlessContext>> open();
   ~HeadlessContext();
   HeadlessContext(const HeadlessContext&) = delete;
   HeadlessContext& operator=(const HeadlessContext&) = delete;

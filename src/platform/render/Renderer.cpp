@@ -15,7 +15,7 @@ namespace esc {
 namespace {
 
 constexpr int shadowMapSize = 1024;
-constexpr int sceneSamples = 4;
+constexpr int sceneSamples = 2;
 constexpr float bloomStrength = 0.8f;
 constexpr Color standIn{1, 0, 1, 1};  // what a mesh of an unknown shape is drawn in
 
@@ -237,7 +237,7 @@ void Renderer::drawBloom() {
   glUniform1i(blurProgram_.uniform("uSource"), 0);
   const GLint step = blurProgram_.uniform("uStep");
   const glm::vec2 texel(1.0f / static_cast<float>(bloomA_.width()), 1.0f / static_cast<float>(bloomA_.height()));
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 2; ++pass) {
     const float reach = static_cast<float>(1 << pass);
     glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.framebuffer());
     glBindTexture(GL_TEXTURE_2D, bloomA_.texture());

@@ -60,13 +60,15 @@ float sunVisibility(vec3 normal) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(normal, -uSunDirection), 0.0, 1.0);
   float bias = 0.0008 + 0.002 * slope;
+  // Four lookups half a texel apart, each filtered over 2 by 2 texels by the hardware.
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+  for (int x = 0; x < 2; ++x) {
+    for (int y = 0; y < 2; ++y) {
+      vec2 offset = (vec2(float(x), float(y)) - 0.5) * uShadowTexel;
+      lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
     }
   }
-  return lit / 9.0;
+  return lit / 4.0;
 }
 
 void main() {

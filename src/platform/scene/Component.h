@@ -15,7 +15,7 @@ class Log;
 class Time;
 struct TypeInfo;
 
-// Base of every component. The engine calls the hooks below in this order (see Engine.h for
+// Base of every component. The engine calls the hooks below in this order (see FramePhase.h for
 // the whole frame):
 //   awake      once, when the component exists and its object is first active in the hierarchy
 //   onEnable   each time it becomes enabled and active in the hierarchy

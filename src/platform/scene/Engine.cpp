@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace esc {
 
@@ -35,30 +36,41 @@ void Engine::addPhaseHandler(FramePhase phase, std::function<void()> handler) {
   phaseHandlers_[static_cast<std::size_t>(phase)].push_back(std::move(handler));
 }
 
+// The phases in their enum's order, unrolled at compile time: a frame pays no dispatch.
 void Engine::runFrame(double realDelta) {
-  for (std::size_t i = 0; i < framePhaseCount; ++i) runPhase(static_cast<FramePhase>(i), realDelta);
+  [&]<std::size_t... phase>(std::index_sequence<phase...>) {
+    (runPhase<static_cast<FramePhase>(phase)>(realDelta), ...);
+  }(std::make_index_sequence<framePhaseCount>{});
 }
 
-void Engine::runPhase(FramePhase phase, double realDelta) {
-  switch (phase) {
-    case FramePhase::Clock: advanceClock(realDelta); break;
-    case FramePhase::Services: break;
-    case FramePhase::Start: runStarts(); break;
-    case FramePhase::FixedStep: runFixedSteps(); return;  // its handlers run inside each step
-    case FramePhase::Update: runList(updaters_, &Component::update); break;
-    case FramePhase::Timed:
-      runDelayed();
-      scheduler_.resumeTimed();
-      break;
-    case FramePhase::LateUpdate: runList(lateUpdaters_, &Component::lateUpdate); break;
-    case FramePhase::Layout: runLayout(); break;
-    case FramePhase::EndOfFrame: scheduler_.resumeEndOfFrame(); break;
-    case FramePhase::Destroy:
-      destroyQueued();
-      compactLists();
-      break;
-    case FramePhase::Present: break;
-    case FramePhase::SceneLoad: applyRequestedLoad(); break;
+template <FramePhase phase>
+void Engine::runPhase(double realDelta) {
+  if constexpr (phase == FramePhase::Clock) {
+    advanceClock(realDelta);
+  } else if constexpr (phase == FramePhase::Start) {
+    runStarts();
+  } else if constexpr (phase == FramePhase::FixedStep) {
+    runFixedSteps();
+    return;  // its handlers run inside each step
+  } else if constexpr (phase == FramePhase::Update) {
+    runList(updaters_, &Component::update);
+  } else if constexpr (phase == FramePhase::Timed) {
+    runDelayed();
+    scheduler_.resumeTimed();
+  } else if constexpr (phase == FramePhase::LateUpdate) {
+    runList(lateUpdaters_, &Component::lateUpdate);
+  } else if constexpr (phase == FramePhase::Layout) {
+    runLayout();
+  } else if constexpr (phase == FramePhase::EndOfFrame) {
+    scheduler_.resumeEndOfFrame();
+  } else if constexpr (phase == FramePhase::Destroy) {
+    destroyQueued();
+    compactLists();
+  } else if constexpr (phase == FramePhase::SceneLoad) {
+    applyRequestedLoad();
+  } else {
+    // Services and Present: the engine has no work of its own there.
+    static_assert(phase == FramePhase::Services || phase == FramePhase::Present);
   }
   runHandlers(phase);
 }

@@ -6,9 +6,9 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Scheduler.h"
+#include "platform/scene/FramePhase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/FramePhase.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/ServiceRegistry.h"
 #include "platform/time/FrameClock.h"
@@ -156,7 +156,8 @@ private:
   void compactLists();
 
   // The frame (Engine.cpp).
-  void runPhase(FramePhase phase, double realDelta);
+  template <FramePhase phase>
+  void runPhase(double realDelta);
   void runHandlers(FramePhase phase);
   void advanceClock(double realDelta);
   void runStarts();
