@@ -2,11 +2,22 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace esc {
 
 Result<std::unique_ptr<GameWindow>> GameWindow::open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Error{std::string("no display: ") + SDL_GetError()};
+  }
+  // Unless the player chose a driver, SDL's fallbacks (offscreen, a console) would play unseen
+  // when the named display cannot be reached.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(chosen && *chosen) && driver != "x11" && driver != "wayland") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return Error{"no display: the display named in $DISPLAY or $WAYLAND_DISPLAY cannot be reached"};
   }
   auto made = std::unique_ptr<GameWindow>(new GameWindow);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
