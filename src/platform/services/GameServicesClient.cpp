@@ -50,7 +50,8 @@ GameServicesClient::~GameServicesClient() {
   database.setLockWait(ValueTable::kCloseWait);
   save();
   database.setLockWait(std::chrono::milliseconds(0));
-  if (!hasUnsaved()) return;
+  // Queue rows recorded but not deleted are only recorded again at the next sign-in.
+  if (queued_.empty() && bests_.empty()) return;
   log_.error("GameServicesClient: could not save " + std::to_string(queued_.size()) + " queued and " +
              std::to_string(bests_.size()) + " best scores to " + database.path().string() + " before closing (" +
              lastProblem_ + "); they are lost");

@@ -34,10 +34,11 @@ struct ScoreSubmission {
 // A score for a board that is not defined is refused with a log line.
 //
 // Nothing waits on the database: a queued score or a best that cannot be written now (another
-// program holds the lock, the disk is full, the file is read-only) is kept in memory, counts in
-// best() and at the next sign-in, and is written from update() every ValueTable::kRetryInterval,
-// with one error line when the trouble starts (a lock once it has lasted a retry interval) and
-// one info line when the kept scores are written.
+// program holds the lock, the disk is full, the file is read-only) is kept in memory (a kept
+// queued score is still recorded at the next sign-in, a kept best still counts in best()) and
+// is written from update() every ValueTable::kRetryInterval, with one error line when the
+// trouble starts (a lock once it has lasted a retry interval) and one info line when the kept
+// scores are written. Scores still kept when the client closes get one last try.
 //
 // A sign-in ends on the next frame (update()) as setSignInOutcome() says (success by default).
 class GameServicesClient {

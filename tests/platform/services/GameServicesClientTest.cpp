@@ -5,8 +5,11 @@
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/ValueTable.h"
 
+#include "../store/FaultVfs.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -262,6 +265,47 @@ TEST_F(GameServicesClientTest, AQueueDrainedUnderAnotherWritersLockIsRecordedOnc
   EXPECT_FALSE(client->hasUnsaved());
   EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue"), "");
   EXPECT_EQ(rows("SELECT board, score FROM leaderboard_best ORDER BY board"), "BestTime=40,LastStage=6");
+}
+
+TEST_F(GameServicesClientTest, ScoresKeptThroughAFaultAreRecordedAndWrittenOnceItEnds) {
+  struct Case {
+    const char* fault;
+    std::atomic<bool> store_test::FaultVfs::*flag;
+    int linesWhileFailing;  // a lock is worth a line only once it has lasted a retry interval
+  };
+  const Case cases[] = {
+      {"disk full", &store_test::FaultVfs::diskFull, 1},
+      {"lock held elsewhere", &store_test::FaultVfs::locksTaken, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    log.clear();
+    {
+      store_test::FaultVfs faults;
+      auto client = newClient();
+      client->submitScore(2, "LastStage");
+      faults.*c.flag = true;
+      client->submitScore(5, "LastStage");
+      EXPECT_EQ(lines(LogLevel::Error, "GameServicesClient: could not save scores"), c.linesWhileFailing);
+      client->setSignedIn(true);
+      client->submitScore(70, "BestTime");
+      EXPECT_EQ(client->best("LastStage"), 5);
+      EXPECT_EQ(client->best("BestTime"), 70);
+      EXPECT_TRUE(client->hasUnsaved());
+
+      faults.clear();
+      updateLater(*client);
+      EXPECT_FALSE(client->hasUnsaved());
+      EXPECT_EQ(lines(LogLevel::Error, "GameServicesClient: could not save scores"), c.linesWhileFailing);
+      EXPECT_EQ(lines(LogLevel::Info, "GameServicesClient: saved the kept scores"), c.linesWhileFailing);
+      client.reset();
+      restart();
+    }
+    EXPECT_EQ(rows("SELECT board, score FROM leaderboard_best ORDER BY board"), "BestTime=70,LastStage=5");
+    EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue"), "");
+    database().exec("DELETE FROM leaderboard_best");
+    restart();
+  }
 }
 
 TEST_F(GameServicesClientTest, ScoresStillLockedOutAtCloseAreNamedAsLost) {
