@@ -307,6 +307,13 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   settingsLog.echoTo(&std::cerr);
   const WindowOptions options = loadWindowOptions(shippedSettingsFile(), settingsLog);
 
+  // SDL would otherwise fall back to a console or an invisible driver and play unseen.
+  const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+  if (!displayPresent() && !(chosenDriver && *chosenDriver)) {
+    std::cerr << "escapade play: no display ($DISPLAY and $WAYLAND_DISPLAY are not set); escapade demo plays "
+                 "the game without a window\n";
+    return 3;
+  }
   Result<std::unique_ptr<GameWindow>> opened = GameWindow::open(options);
   if (!opened) {
     std::cerr << "escapade play: " << opened.error() << "; escapade demo plays the game without a window\n";

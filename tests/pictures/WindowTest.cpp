@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace esc {
 namespace {
@@ -101,6 +102,18 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   const std::vector<char> sound((std::istreambuf_iterator<char>(audio)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char b) { return b != 0; })) << "nothing was heard";
   EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "W walked ahead";
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysSoAndStops) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(ESCAPADE_EXECUTABLE) +
+                              "' play --data '" + (folder / "data").string() + "' > '" + (folder / "out.txt").string() +
+                              "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  std::ifstream log(folder / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(output.find("escapade play: no display"), std::string::npos) << output;
 }
 
 TEST_F(WindowTest, AScriptThatCannotBeReadIsRefused) {
