@@ -6,30 +6,37 @@ namespace esc {
 
 namespace {
 
-// A SAX pass that builds nothing: it counts nesting and stops at the first level over the limit,
-// before the real parse (whose values and destructor recurse per level) ever sees the document.
-class DepthCheck final : public nlohmann::json_sax<Json> {
+// Builds the value in one SAX pass and stops at the first level over the limit, so the value
+// (whose destructor recurses per level) never holds more than the limit allows.
+class DepthLimitedBuilder {
 public:
-  explicit DepthCheck(int maxDepth) : maxDepth_(maxDepth) {}
+  using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  DepthLimitedBuilder(Json& result, int maxDepth) : builder_(result, false), maxDepth_(maxDepth) {}
 
   const std::string& error() const { return error_; }
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-
   std::size_t failedAt() const { return failedAt_; }
 
-  bool parse_error(std::size_t position, const std::string&, const Json::exception& failure) override {
+  bool null() { return builder_.null(); }
+  bool boolean(bool value) { return builder_.boolean(value); }
+  bool number_integer(number_integer_t value) { return builder_.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) { return builder_.number_unsigned(value); }
+  bool number_float(number_float_t value, const string_t& text) { return builder_.number_float(value, text); }
+  bool string(string_t& value) { return builder_.string(value); }
+  bool binary(binary_t& value) { return builder_.binary(value); }
+  bool key(string_t& value) { return builder_.key(value); }
+  bool start_object(std::size_t size) { return enter() && builder_.start_object(size); }
+  bool end_object() { return leave() && builder_.end_object(); }
+  bool start_array(std::size_t size) { return enter() && builder_.start_array(size); }
+  bool end_array() { return leave() && builder_.end_array(); }
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string&, const Exception& failure) {
     failedAt_ = position;
     // what() starts with the library's "[json.exception.parse_error.101] " tag.
     const std::string_view text = failure.what();
@@ -49,6 +56,7 @@ private:
     return true;
   }
 
+  Builder builder_;
   int maxDepth_;
   int depth_ = 0;
   std::string error_;
@@ -89,14 +97,14 @@ Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits, st
     return failure("document of " + std::to_string(text.size()) + " bytes is over the " +
                    std::to_string(limits.maxBytes) + "-byte limit");
   }
-  DepthCheck check(limits.maxDepth);
-  if (!Json::sax_parse(text, &check)) {
-    const std::size_t at = check.failedAt() == std::string::npos ? firstTooDeep(text, limits.maxDepth) : check.failedAt();
+  Json value;
+  DepthLimitedBuilder builder(value, limits.maxDepth);
+  if (!Json::sax_parse(text, &builder)) {
+    const std::size_t at =
+        builder.failedAt() == std::string::npos ? firstTooDeep(text, limits.maxDepth) : builder.failedAt();
     if (failedLine) *failedLine = lineAt(text, at);
-    return failure(check.error());
+    return failure(builder.error());
   }
-  Json value = Json::parse(text, nullptr, false);
-  if (value.is_discarded()) return failure("not valid JSON");
   return value;
 }
 

@@ -72,7 +72,7 @@ std::optional<std::vector<std::uint8_t>> DataFolder::readAllBytes(std::string_vi
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
     ::close(fd);
     return std::nullopt;
   }
@@ -87,6 +87,11 @@ std::optional<std::vector<std::uint8_t>> DataFolder::readAllBytes(std::string_vi
       return std::nullopt;
     }
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);

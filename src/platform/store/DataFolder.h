@@ -32,6 +32,9 @@ public:
   // True if `name` is an existing regular file in the folder.
   bool exists(std::string_view name) const;
 
+  // Every file the game keeps here came from a download, so none is larger than a download may
+  // be; a larger one reads as missing rather than filling memory.
+  static constexpr std::size_t kMaxFileBytes = 8u << 20;
   std::optional<std::vector<std::uint8_t>> readAllBytes(std::string_view name) const;
   bool writeAllBytes(std::string_view name, std::span<const std::uint8_t> bytes);
 

@@ -91,6 +91,19 @@ TEST(DataFolder, ADirectoryIsNotAFile) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"sub"});
 }
 
+TEST(DataFolder, AFileOverTheCapReadsAsMissing) {
+  TempDir dir;
+  DataFolder folder(dir.path());
+  ASSERT_TRUE(folder.writeAllBytes("huge", bytesOf("x")));
+  // Sparse, so the test hardly writes to disk.
+  std::filesystem::resize_file(folder.pathOf("huge"), DataFolder::kMaxFileBytes + 1);
+  EXPECT_FALSE(folder.readAllBytes("huge").has_value());
+  std::filesystem::resize_file(folder.pathOf("huge"), DataFolder::kMaxFileBytes);
+  const auto atTheCap = folder.readAllBytes("huge");
+  ASSERT_TRUE(atTheCap.has_value());
+  EXPECT_EQ(atTheCap->size(), DataFolder::kMaxFileBytes);
+}
+
 TEST(DataFolder, LeftoverTemporaryFilesNeverReplaceTheTarget) {
   TempDir dir;
   {
