@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,13 @@ struct ScoreSubmission {
 // database and is recorded once a sign-in succeeds, in the order made; nothing is dropped.
 // A score for a board that is not defined is refused with a log line.
 //
+// Nothing waits on the database: a queued score or a best that cannot be written now (another
+// program holds the lock, the disk is full, the file is read-only) is kept in memory (a kept
+// queued score is still recorded at the next sign-in, a kept best still counts in best()) and
+// is written from update() every ValueTable::kRetryInterval, with one error line when the
+// trouble starts (a lock once it has lasted a retry interval) and one info line when the kept
+// scores are written. Scores still kept when the client closes get one last try.
+//
 // A sign-in ends on the next frame (update()) as setSignInOutcome() says (success by default).
 class GameServicesClient {
 public:
@@ -45,7 +53,11 @@ public:
   void submitScore(std::int64_t score, std::string_view board);
   void showLeaderboards();
 
-  // The frame loop's hook: a sign-in started before this frame ends.
+  ~GameServicesClient();
+  GameServicesClient(const GameServicesClient&) = delete;
+  GameServicesClient& operator=(const GameServicesClient&) = delete;
+
+  // The frame loop's hook: a sign-in started before this frame ends; kept scores get their try.
   void update();
 
   // The player's best on a board, as recorded.
@@ -61,16 +73,23 @@ public:
   // Every submitScore() call in order, refused ones included.
   const std::vector<ScoreSubmission>& submissions() const { return submissions_; }
   int leaderboardsShown() const { return leaderboardsShown_; }
+  // Scores (queued or best) waiting in memory for the database.
+  bool hasUnsaved() const { return !queued_.empty() || !bests_.empty() || !recordedIds_.empty(); }
 
 private:
   const LeaderboardDefinition* definition(std::string_view board) const;
   void record(const ScoreSubmission& submission);
+  void keepBest(const ScoreSubmission& submission);
   void flushPending();
+  bool readQueue(std::vector<std::pair<std::int64_t, ScoreSubmission>>& rows);
+  bool save();
+  int writeKept(SqliteDatabase& database, std::string& why);
+  void failedToSave(SqliteDatabase& database, int rc, const std::string& why);
+  bool better(const LeaderboardDefinition& board, std::int64_t score, std::int64_t than) const;
   SqliteDatabase& db();
 
   Log& log_;
   std::function<SqliteDatabase&()> database_;
-  bool schemaReady_ = false;
   std::vector<LeaderboardDefinition> boards_;
   bool signedIn_ = false;
   bool signInPending_ = false;
@@ -78,6 +97,14 @@ private:
   bool screenOpen_ = false;
   std::vector<ScoreSubmission> submissions_;
   int leaderboardsShown_ = 0;
+  std::vector<ScoreSubmission> queued_;      // made signed out, not yet in the queue table
+  std::vector<ScoreSubmission> bests_;       // recorded, one per board, not yet in the best table
+  std::vector<std::int64_t> recordedIds_;    // queue rows recorded, not yet deleted
+  bool queueUnread_ = false;                 // signed in, but the queue table could not be read
+  bool saveFailing_ = false;
+  std::string lastProblem_;
+  std::optional<std::chrono::steady_clock::time_point> failingSince_;
+  std::chrono::steady_clock::time_point nextTry_{};
 };
 
 }  // namespace esc

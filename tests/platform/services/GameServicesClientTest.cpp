@@ -3,15 +3,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/TempFolder.h"
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/ValueTable.h"
+
+#include "../store/FaultVfs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace esc {
@@ -41,7 +46,35 @@ protected:
     return *database_;
   }
 
+  // Another program's connection to the save file, holding its write lock while it lives.
+  std::unique_ptr<SqliteDatabase> otherWriter() {
+    auto other = std::make_unique<SqliteDatabase>(folder_ / "save.db", otherLog, "", "Other");
+    std::string why;
+    EXPECT_EQ(other->tryExec("BEGIN IMMEDIATE", why), 0) << why;
+    return other;
+  }
+
+  // One update after a retry interval, as the Services phase gives it.
+  static void updateLater(GameServicesClient& client) {
+    std::this_thread::sleep_for(ValueTable::kRetryInterval + std::chrono::milliseconds(20));
+    client.update();
+  }
+
+  std::string rows(std::string_view sql) {
+    std::string text;
+    auto query = database().query(sql);
+    while (query.step()) text += (text.empty() ? "" : ",") + std::string(query.columnText(0)) + "=" + std::to_string(query.columnInt64(1));
+    return text;
+  }
+
+  int lines(LogLevel level, std::string_view part) const {
+    int count = 0;
+    for (const LogLine& line : log.lines()) count += line.level == level && line.text.find(part) != std::string::npos;
+    return count;
+  }
+
   Log log;
+  Log otherLog;
 
 private:
   std::filesystem::path folder_ = makeTemporaryFolder("escapade-services-");
@@ -179,6 +212,109 @@ TEST_F(GameServicesClientTest, TheLeaderboardsScreenListsEachBoardsBest) {
   EXPECT_EQ(client->leaderboardsScreen(), (std::vector<std::string>{"Highest stage: 12", "Best time: -"}));
   client->closeLeaderboards();
   EXPECT_FALSE(client->leaderboardsOnScreen());
+}
+
+TEST_F(GameServicesClientTest, ScoresQueuedUnderAnotherWritersLockAreKeptAndWrittenOnceItEnds) {
+  auto client = newClient();
+  client->submitScore(1, "LastStage");
+  auto other = otherWriter();
+  client->submitScore(8, "LastStage");
+  client->submitScore(30, "BestTime");
+  EXPECT_TRUE(client->hasUnsaved());
+  updateLater(*client);
+  updateLater(*client);
+  EXPECT_EQ(lines(LogLevel::Error, "could not save scores"), 1);
+
+  other.reset();
+  updateLater(*client);
+  EXPECT_FALSE(client->hasUnsaved());
+  EXPECT_EQ(lines(LogLevel::Info, "saved the kept scores"), 1);
+  EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue ORDER BY id"), "LastStage=1,LastStage=8,BestTime=30");
+
+  restart();
+  auto next = newClient();
+  next->setSignedIn(true);
+  EXPECT_EQ(next->best("LastStage"), 8);
+  EXPECT_EQ(next->best("BestTime"), 30);
+  EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue"), "");
+}
+
+TEST_F(GameServicesClientTest, AQueueDrainedUnderAnotherWritersLockIsRecordedOnceAndWrittenLater) {
+  auto client = newClient();
+  client->submitScore(4, "LastStage");
+  client->submitScore(50, "BestTime");
+  auto other = otherWriter();
+  client->submitScore(6, "LastStage");  // kept in memory, behind the two in the file
+
+  client->signIn();
+  client->update();
+  EXPECT_EQ(client->best("LastStage"), 6);
+  EXPECT_EQ(client->best("BestTime"), 50);
+  client->submitScore(40, "BestTime");
+  EXPECT_EQ(client->best("BestTime"), 40);
+
+  // A second sign-in while the rows are still in the file records none of them again.
+  client->setSignedIn(false);
+  client->setSignedIn(true);
+  updateLater(*client);
+  EXPECT_EQ(lines(LogLevel::Error, "could not save scores"), 1);
+  EXPECT_EQ(joined(client->submissions()), "LastStage=4,BestTime=50,LastStage=6,BestTime=40");
+
+  other.reset();
+  updateLater(*client);
+  EXPECT_FALSE(client->hasUnsaved());
+  EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue"), "");
+  EXPECT_EQ(rows("SELECT board, score FROM leaderboard_best ORDER BY board"), "BestTime=40,LastStage=6");
+}
+
+TEST_F(GameServicesClientTest, ScoresKeptThroughAFaultAreRecordedAndWrittenOnceItEnds) {
+  struct Case {
+    const char* fault;
+    std::atomic<bool> store_test::FaultVfs::*flag;
+    int linesWhileFailing;  // a lock is worth a line only once it has lasted a retry interval
+  };
+  const Case cases[] = {
+      {"disk full", &store_test::FaultVfs::diskFull, 1},
+      {"lock held elsewhere", &store_test::FaultVfs::locksTaken, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    log.clear();
+    {
+      store_test::FaultVfs faults;
+      auto client = newClient();
+      client->submitScore(2, "LastStage");
+      faults.*c.flag = true;
+      client->submitScore(5, "LastStage");
+      EXPECT_EQ(lines(LogLevel::Error, "GameServicesClient: could not save scores"), c.linesWhileFailing);
+      client->setSignedIn(true);
+      client->submitScore(70, "BestTime");
+      EXPECT_EQ(client->best("LastStage"), 5);
+      EXPECT_EQ(client->best("BestTime"), 70);
+      EXPECT_TRUE(client->hasUnsaved());
+
+      faults.clear();
+      updateLater(*client);
+      EXPECT_FALSE(client->hasUnsaved());
+      EXPECT_EQ(lines(LogLevel::Error, "GameServicesClient: could not save scores"), c.linesWhileFailing);
+      EXPECT_EQ(lines(LogLevel::Info, "GameServicesClient: saved the kept scores"), c.linesWhileFailing);
+      client.reset();
+      restart();
+    }
+    EXPECT_EQ(rows("SELECT board, score FROM leaderboard_best ORDER BY board"), "BestTime=70,LastStage=5");
+    EXPECT_EQ(rows("SELECT board, score FROM leaderboard_queue"), "");
+    database().exec("DELETE FROM leaderboard_best");
+    restart();
+  }
+}
+
+TEST_F(GameServicesClientTest, ScoresStillLockedOutAtCloseAreNamedAsLost) {
+  auto client = newClient();
+  client->submitScore(1, "LastStage");
+  auto other = otherWriter();
+  client->submitScore(9, "LastStage");
+  client.reset();
+  EXPECT_EQ(lines(LogLevel::Error, "could not save 1 queued and 0 best scores"), 1);
 }
 
 }  // namespace
