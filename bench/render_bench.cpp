@@ -11,6 +11,7 @@
 #include "platform/graphics/Presenter.h"
 #include "platform/graphics/SnapshotBuilder.h"
 #include "platform/render/HeadlessContext.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
@@ -49,19 +50,16 @@ void LevelFrameInTheWindow(benchmark::State& state) {
     return;
   }
   Renderer renderer([](const std::string&) {});
-  GLuint framebuffer = 0;
-  GLuint color = 0;
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glGenRenderbuffers(1, &color);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  RenderTarget target;
+  if (!target.ensure(RenderTarget::Kind::picture, 1280, 720)) {
+    state.SkipWithError("no framebuffer of 1280 by 720");
+    return;
+  }
 
   Statics::resetAll();
   auto host = makeGameHost({});
   Engine& engine = host->engine();
-  OffscreenPresenter presenter(renderer, framebuffer);
+  OffscreenPresenter presenter(renderer, target.framebuffer());
   addPresentation(engine, presenter);
   engine.loadScene("TheGame");
   (void)engine.applyPendingLoad();
@@ -86,8 +84,6 @@ void LevelFrameInTheWindow(benchmark::State& state) {
   state.counters["meshes"] = static_cast<double>(presenter.meshes);
   host.reset();
   Statics::resetAll();
-  glDeleteRenderbuffers(1, &color);
-  glDeleteFramebuffers(1, &framebuffer);
 }
 BENCHMARK(LevelFrameInTheWindow)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "platform/render/Picture.h"
 
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
@@ -8,20 +9,12 @@
 namespace esc {
 
 Texture renderPicture(Renderer& renderer, const RenderSnapshot& snapshot, int width, int height) {
-  GLuint framebuffer = 0;
-  GLuint color = 0;
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glGenRenderbuffers(1, &color);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  renderer.draw(snapshot, framebuffer, width, height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  RenderTarget target;
+  if (!target.ensure(RenderTarget::Kind::picture, width, height)) return {};
+  renderer.draw(snapshot, target.framebuffer(), width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   Texture picture = readPixels(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(1, &color);
-  glDeleteFramebuffers(1, &framebuffer);
   return picture;
 }
 

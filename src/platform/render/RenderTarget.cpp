@@ -22,6 +22,12 @@ bool RenderTarget::ensure(Kind kind, int width, int height, int samples) {
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
       break;
+    case Kind::picture:
+      glGenRenderbuffers(1, &color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, color_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+      break;
     case Kind::colorTexture:
       glGenTextures(1, &texture_);
       glBindTexture(GL_TEXTURE_2D, texture_);

@@ -11,6 +11,7 @@ public:
     multisampledScene,  // RGBA16F and depth renderbuffers, several samples per pixel
     colorTexture,       // an RGBA16F texture, filtered linearly, clamped at the edges
     depthTexture,       // a depth texture that compares, for shadow lookups
+    picture,            // an RGBA8 renderbuffer: the finished frame, drawn without a window
   };
 
   RenderTarget() = default;
@@ -35,7 +36,7 @@ private:
   int samples_ = 0;
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
-  GLuint color_ = 0;  // renderbuffers of the multisampled scene
+  GLuint color_ = 0;  // renderbuffers of the multisampled scene and the picture
   GLuint depth_ = 0;
 };
 
