@@ -26,6 +26,9 @@ public:
   void setVsync(bool on);
   // Locked, the pointer is hidden and only its motion counts, for turning the view.
   void setPointerLocked(bool locked);
+  // For what draws into the same window beside the game (the inspector).
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_GLContext glContext() const { return context_; }
 
 private:
   GameWindow() = default;

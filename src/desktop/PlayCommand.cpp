@@ -3,6 +3,7 @@
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "desktop/GameWindow.h"
+#include "desktop/Inspector.h"
 #include "desktop/PlayScript.h"
 #include "desktop/SdlKeys.h"
 #include "desktop/SoundPlayer.h"
@@ -85,7 +86,12 @@ class PlayLoop {
 public:
   PlayLoop(Engine& engine, GameWindow& window, SoundPlayer& sound, const WindowOptions& options,
            std::vector<PlayAction> script)
-      : engine_(engine), window_(window), sound_(sound), options_(options), script_(std::move(script)) {}
+      : engine_(engine),
+        window_(window),
+        sound_(sound),
+        options_(options),
+        script_(std::move(script)),
+        inspector_(window.sdlWindow(), window.glContext()) {}
 
   int run() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -109,6 +115,7 @@ public:
       window_.drawableSize(width, height);
       engine_.screen() = {width, height};
       engine_.runFrame(delta);
+      inspector_.draw(engine_, delta);
       captureIfAsked(width, height);
       window_.swap();
       followPointerLock();
@@ -122,6 +129,7 @@ private:
   bool paused() const { return options_.pauseOnFocusLoss && !focused_ && script_.empty(); }
 
   void handle(const SDL_Event& event) {
+    if (event.type != SDL_QUIT && inspector_.handle(event)) return;
     Input& input = engine_.input();
     switch (event.type) {
       case SDL_QUIT: running_ = false; break;
@@ -271,6 +279,7 @@ private:
   bool focused_ = true;
   bool pointerReleased_ = false;
   int status_ = 0;
+  Inspector inspector_;
 };
 
 }  // namespace
