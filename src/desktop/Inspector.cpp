@@ -15,6 +15,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <array>
 
 namespace esc {
@@ -84,8 +85,10 @@ void Inspector::draw(Engine& engine, double frameSeconds) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 
+  // At most 420 by 560, and never larger than the window leaves room for.
+  const ImVec2 room = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(std::min(420.0f, room.x - 16), std::min(560.0f, room.y - 16)), ImGuiCond_FirstUseEver);
   ImGui::Begin("Inspector (F1)");
   ImGui::Text("frame %.2f ms (%.0f per second)", smoothedFrame_ * 1000, smoothedFrame_ > 0 ? 1 / smoothedFrame_ : 0.0);
   ImGui::Separator();
