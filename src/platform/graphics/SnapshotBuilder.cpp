@@ -76,13 +76,18 @@ struct UiPlace {
   float alpha = 1;
 };
 
-UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
+UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color color, const Sprite& sprite) {
   UiDrawSnapshot draw;
-  draw.kind = UiDrawSnapshot::Kind::image;
+  draw.kind = kind;
   draw.rect = place.rect;
-  draw.color = image.color;
+  draw.color = color;
   draw.color.a *= place.alpha;
-  draw.sprite = image.sprite;
+  draw.sprite = sprite;
+  return draw;
+}
+
+UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
+  UiDrawSnapshot draw = drawnAt(place, UiDrawSnapshot::Kind::image, image.color, image.sprite);
   draw.type = image.type;
   draw.fillMethod = image.fillMethod;
   draw.fillOrigin = image.fillOrigin;
@@ -93,12 +98,7 @@ UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
 }
 
 UiDrawSnapshot labelOf(const TextLabel& label, const UiPlace& place, std::string& texts) {
-  UiDrawSnapshot draw;
-  draw.kind = UiDrawSnapshot::Kind::text;
-  draw.rect = place.rect;
-  draw.color = label.color;
-  draw.color.a *= place.alpha;
-  draw.sprite = label.spriteAsset;
+  UiDrawSnapshot draw = drawnAt(place, UiDrawSnapshot::Kind::text, label.color, label.spriteAsset);
   draw.textBegin = static_cast<std::uint32_t>(texts.size());
   draw.textLength = static_cast<std::uint32_t>(label.text().size());
   texts += label.text();
