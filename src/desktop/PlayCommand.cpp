@@ -14,9 +14,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPointer.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -284,11 +286,11 @@ private:
         if (word(0) == "down" || word(0) == "tap") pushKey(SDL_KEYDOWN, key);
         if (word(0) == "up") pushKey(SDL_KEYUP, key);
         if (word(0) == "tap") taps_.push_back({frame_ + 1, key});
-      } else if (action.verb == "mouse" && (word(0) == "move" || word(0) == "at")) {
-        const int x = std::atoi(word(1).c_str());
-        const int y = std::atoi(word(2).c_str());
-        const int dx = word(0) == "move" ? x : x - scriptedPointer_[0];
-        const int dy = word(0) == "move" ? y : y - scriptedPointer_[1];
+      } else if (action.verb == "mouse" && (word(0) == "move" || word(0) == "at" || word(0) == "on")) {
+        const std::array<int, 2> to = word(0) == "on" ? windowPointOf(word(1))
+                                                      : std::array{std::atoi(word(1).c_str()), std::atoi(word(2).c_str())};
+        const int dx = word(0) == "move" ? to[0] : to[0] - scriptedPointer_[0];
+        const int dy = word(0) == "move" ? to[1] : to[1] - scriptedPointer_[1];
         scriptedPointer_ = {scriptedPointer_[0] + dx, scriptedPointer_[1] + dy};
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
@@ -319,6 +321,25 @@ private:
         ++tap;
       }
     }
+  }
+
+  // The centre of a UI object's rectangle in SDL's window coordinates; where the pointer is
+  // when the object is missing or in no canvas, with a line saying so.
+  std::array<int, 2> windowPointOf(const std::string& path) {
+    const GameObject* object = engine_.find(path);
+    const std::optional<UiRect> rect = object ? screenRect(*object, engine_.screen()) : std::nullopt;
+    if (!rect) {
+      std::cerr << "escapade play: the script's \"" << path << "\" is no UI object on screen\n";
+      status_ = 2;
+      return scriptedPointer_;
+    }
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    const glm::vec2 scale = window_.pixelsPerPoint();
+    const glm::vec2 centre = rect->center();
+    return {static_cast<int>(std::lround(centre.x / scale.x)),
+            static_cast<int>(std::lround((static_cast<float>(height) - centre.y) / scale.y))};
   }
 
   void captureIfAsked(int width, int height) {
