@@ -103,14 +103,15 @@ TEST_F(ScenarioRunnerTest, ExpectationsOnLinesTheLogNoLongerKeepsStopTheRun) {
 
 TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
   write("labels.json", labelScene);
-  const auto first = write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\n");
+  const auto first =
+      write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\nexpect timescale 0\n");
   const auto second = write("second.scenario", "expect store none LIFES\nexpect timescale 1\nexpect scene \"\"\n");
   ScenarioRunner runner(out, std::nullopt);
   ScenarioTotals totals;
   ASSERT_TRUE(runner.run(first, totals));
   ASSERT_TRUE(runner.run(second, totals));
   EXPECT_EQ(totals.failed, 0) << out.str();
-  EXPECT_EQ(totals.passed, 3);
+  EXPECT_EQ(totals.passed, 4);
 }
 
 TEST_F(ScenarioRunnerTest, AnExpectationOnWhatIsNotThereFailsAndTheRunGoesOn) {
