@@ -31,8 +31,8 @@ void expectResult(ScenarioStep& s) {
     s.expect(false, formatJson(expected), "no value (the last call returned nothing)");
     return;
   }
-  if (const std::optional<Json> past = numberPastFloatRange(*s.run.lastResult, expected)) {
-    s.stop("the result holds floats, and " + valueForMessage(*past) + " is out of the float range");
+  if (numberPastFloatRange(*s.run.lastResult, expected)) {
+    s.stop("the result holds floats, and " + shortenedForMessage(s.token(2).raw) + " is out of the float range");
   }
   s.expect(jsonMatches(*s.run.lastResult, expected), formatJson(expected), formatJson(*s.run.lastResult));
 }
@@ -80,8 +80,9 @@ void expectField(ScenarioStep& s) {
   const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
   const Json expected = s.value(4);
   const Json found = field.get(on);
-  if (const std::optional<Json> past = numberPastFloatRange(found, expected)) {
-    s.stop(typeName + "." + fieldName + " holds floats, and " + valueForMessage(*past) + " is out of the float range");
+  if (numberPastFloatRange(found, expected)) {
+    s.stop(typeName + "." + fieldName + " holds floats, and " + shortenedForMessage(s.token(4).raw) +
+           " is out of the float range");
   }
   s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(found));
 }
@@ -265,8 +266,8 @@ void expectPosition(ScenarioStep& s) {
   s.tokens(4);
   const Json expected = s.value(3);
   const Json found = Codec<glm::vec3>::write(s.object(2).transform().position());
-  if (const std::optional<Json> past = numberPastFloatRange(found, expected)) {
-    s.stop("a position holds floats, and " + valueForMessage(*past) + " is out of the float range");
+  if (numberPastFloatRange(found, expected)) {
+    s.stop("a position holds floats, and " + shortenedForMessage(s.token(3).raw) + " is out of the float range");
   }
   s.expect(jsonMatches(found, expected), formatJson(expected), formatJson(found));
 }

@@ -46,20 +46,19 @@ bool jsonMatches(const Json& found, const Json& expected) {
   return found == expected;
 }
 
-std::optional<Json> numberPastFloatRange(const Json& found, const Json& expected) {
-  if (found.is_number_float() && expected.is_number() && !fitsIn<float>(expected.get<double>())) return expected;
+bool numberPastFloatRange(const Json& found, const Json& expected) {
+  if (found.is_number_float() && expected.is_number()) return !fitsIn<float>(expected.get<double>());
   if (found.is_array() && expected.is_array()) {
     for (std::size_t i = 0; i < found.size() && i < expected.size(); ++i) {
-      if (auto past = numberPastFloatRange(found[i], expected[i])) return past;
+      if (numberPastFloatRange(found[i], expected[i])) return true;
     }
   }
   if (found.is_object() && expected.is_object()) {
     for (const auto& [key, element] : expected.items()) {
-      if (!found.contains(key)) continue;
-      if (auto past = numberPastFloatRange(found[key], element)) return past;
+      if (found.contains(key) && numberPastFloatRange(found[key], element)) return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace esc

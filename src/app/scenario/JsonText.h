@@ -2,7 +2,6 @@
 
 #include "platform/reflect/Json.h"
 
-#include <optional>
 #include <string>
 
 namespace esc {
@@ -14,9 +13,8 @@ std::string formatJson(const Json& value);
 // element by element, objects on the fields that `expected` names.
 bool jsonMatches(const Json& found, const Json& expected);
 
-// An expected number that no float can hold, where `found` holds a float (the value itself,
-// or an element or member): such an expectation could never be met, so it is refused. Nothing
-// when every such number fits.
-std::optional<Json> numberPastFloatRange(const Json& found, const Json& expected);
+// Whether `expected` has a number that no float can hold where `found` holds a float (the value
+// itself, or an element or member): such an expectation could never be met, so it is refused.
+bool numberPastFloatRange(const Json& found, const Json& expected);
 
 }  // namespace esc
