@@ -1,5 +1,7 @@
+#include "platform/core/Log.h"
 #include "platform/core/TempFolder.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/store/SaveStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,6 +104,65 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   const std::vector<char> sound((std::istreambuf_iterator<char>(audio)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(std::any_of(sound.begin(), sound.end(), [](char b) { return b != 0; })) << "nothing was heard";
   EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "W walked ahead";
+}
+
+// The menu worked with the mouse alone: the settings open with a click, the music slider is
+// dragged and its value saved, and a click on Start loads the level.
+TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
+  const std::string dir = folder.string();
+  const int status = play("3 capture " + dir + "/menu.png\n"
+                          "4 mouse on Canvas/SettingsButton\n"
+                          "5 mouse down Left\n"
+                          "6 mouse up Left\n"
+                          "9 mouse on Canvas/Settings/MusicSlider\n"
+                          "10 mouse down Left\n"
+                          "11 mouse move 400 0\n"
+                          "12 mouse up Left\n"
+                          "14 mouse on Canvas/Settings/CloseButton\n"
+                          "15 mouse down Left\n"
+                          "16 mouse up Left\n"
+                          "19 mouse on Canvas/StartButton\n"
+                          "20 mouse down Left\n"
+                          "21 mouse up Left\n"
+                          "30 capture " + dir + "/level.png\n"
+                          "31 quit\n");
+  std::ifstream log(folder / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(status, 0) << output;
+
+  // Dragged far past its right end, the slider stands at its maximum, and the game saved it.
+  Log quiet;
+  SaveStore saves(folder / "data" / "save.db", quiet);
+  EXPECT_EQ(saves.kindOf("MusicSliderValue"), SaveStore::StoredKind::Float) << output;
+  EXPECT_FLOAT_EQ(saves.loadFloat("MusicSliderValue", -1), 1);
+
+  const Texture level = picture("level.png");
+  const Rgb sky = at(level, 240, 2);
+  EXPECT_GT(sky.b, sky.r + 40) << "the level's sky at the top is blue";
+  const Rgb thrower = at(level, 240, 150);
+  EXPECT_GT(thrower.b, thrower.g + 30) << "the level's thrower ahead: " << thrower.r << " " << thrower.g << " " << thrower.b;
+  EXPECT_GT(differingFraction(level, picture("menu.png")), 0.2) << "the level is not the menu";
+}
+
+// F1 lays the inspector over the game, and takes it away again.
+TEST_F(WindowTest, F1ShowsAndHidesTheInspector) {
+  const std::string dir = folder.string();
+  const int status = play("3 capture " + dir + "/plain.png\n"
+                          "4 key tap F1\n"
+                          "7 capture " + dir + "/inspector.png\n"
+                          "8 key tap F1\n"
+                          "11 capture " + dir + "/again.png\n"
+                          "12 quit\n");
+  ASSERT_EQ(status, 0);
+  const Texture plain = picture("plain.png");
+  const Texture inspector = picture("inspector.png");
+  // Its title bar runs along the top-left corner, where the menu's sky is.
+  const Rgb bar = at(inspector, 100, 17);
+  const Rgb sky = at(plain, 100, 17);
+  EXPECT_GT(std::abs(bar.r - sky.r) + std::abs(bar.g - sky.g) + std::abs(bar.b - sky.b), 60)
+      << bar.r << " " << bar.g << " " << bar.b;
+  EXPECT_GT(differingFraction(inspector, plain), 0.2);
+  EXPECT_LT(differingFraction(picture("again.png"), plain), 0.05);
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoAndStops) {
