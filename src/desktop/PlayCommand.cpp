@@ -260,8 +260,17 @@ private:
   // next click.
   void followPointerLock() {
     const bool inLevel = engine_.activeScene().name() == "TheGame";
-    engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_);
+    engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_ && !menuShown());
     window_.setPointerLocked(engine_.input().pointerLocked());
+  }
+
+  // A menu that frees the pointer (the retry menu, say) is on screen.
+  bool menuShown() const {
+    for (const std::string& path : options_.pointerMenus) {
+      const GameObject* menu = engine_.find(path);
+      if (menu && menu->activeInHierarchy()) return true;
+    }
+    return false;
   }
 
   void pace(Uint64 frameStart, double ticks) {
