@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/Demo.h"
 #include "app/scenario/ScenarioRunner.h"
 
@@ -19,6 +20,9 @@ constexpr std::string_view usage =
     "  escapade demo                                    play the typical road through one level headless\n"
     "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
     "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
+    "  escapade components [--json | --markdown]        every component type with its fields and operations\n"
+    "  escapade schema                                  the JSON Schema of scene files\n"
+    "  escapade --version                               the version, one line\n"
     "  escapade --help                                  this text\n"
     "\n"
     "options:\n"
@@ -58,6 +62,10 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       std::cout << usage;
       return 0;
     }
+    if (args[i] == "--version") {
+      std::cout << "escapade " << ESCAPADE_VERSION << "\n";
+      return 0;
+    }
     if (args[i] == "--data") {
       if (i + 1 >= args.size()) {
         std::cerr << "escapade: --data needs a folder\n";
@@ -76,6 +84,8 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
   const std::string command = rest.front();
   rest.erase(rest.begin());
   if (command == "run") return runScenarioFiles(rest, data);
+  if (command == "components") return runComponents(rest, std::cout);
+  if (command == "schema") return runSchema(rest, std::cout);
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
     if (!rest.empty()) {

@@ -31,9 +31,26 @@ namespace esc {
 //   static int match(const Json&)                                 ArgMatch as int, or noMatch
 //   static Status read(const Json&, T&, ResolveContext&)          why the value does not fit
 //   static Json write(const T&)
+//   static Json schema(Json& defs)   the JSON Schema of the value, its "title" the type's name
+//                                    as the catalogue shows it; shared parts go into `defs`
 // and optionally equals, remap (references into a copy) and duplicate (deep copies).
 template <class T, class = void>
 struct Codec;
+
+// The JSON Schema of a field's or parameter's type, for the catalogue and the scene-file schema.
+template <class T>
+Json schemaOf(Json& defs) {
+  return Codec<T>::schema(defs);
+}
+
+// Floats held as doubles print with every binary digit (0.30000001192092896): defaults in the
+// catalogue and the schema show as the engine prints floats.
+Json tidyFloats(Json value);
+
+// A string or null, the string starting as `pattern` says.
+inline Json namedStringSchema(std::string title, std::string pattern) {
+  return {{"title", std::move(title)}, {"type", {"string", "null"}}, {"pattern", std::move(pattern)}};
+}
 
 // Enums are read by name or number once their names are listed:
 //   template <> struct EnumNames<TaskProgressType> { static constexpr std::array names{"a", "b"}; };
@@ -125,6 +142,7 @@ struct Codec<bool> {
     return {};
   }
   static Json write(const bool& v) { return v; }
+  static Json schema(Json&) { return {{"title", "bool"}, {"type", "boolean"}}; }
 };
 
 template <>
@@ -142,6 +160,9 @@ struct Codec<int> {
     return {};
   }
   static Json write(const int& v) { return v; }
+  static Json schema(Json&) {
+    return {{"title", "int"}, {"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647LL}};
+  }
 };
 
 template <class F>
@@ -158,6 +179,10 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     return {};
   }
   static Json write(const F& v) { return static_cast<double>(v); }
+  static Json schema(Json&) {
+    const double limit = static_cast<double>(std::numeric_limits<F>::max());
+    return {{"title", std::is_same_v<F, float> ? "float" : "double"}, {"type", "number"}, {"minimum", -limit}, {"maximum", limit}};
+  }
 };
 
 // "@Path" and "template:Name".
@@ -177,9 +202,17 @@ struct Codec<std::string> {
     return {};
   }
   static Json write(const std::string& v) { return v; }
+  static Json schema(Json&) { return {{"title", "string"}, {"type", "string"}}; }
 };
 
 // Vectors are [x, y, ...]; colours [r, g, b, a] (alpha 1 when left out); quaternions [x, y, z, w].
+inline Json numberArraySchema(std::string title, std::size_t minSize, std::size_t maxSize) {
+  Json unused;
+  Json items = Codec<float>::schema(unused);
+  items.erase("title");
+  return {{"title", std::move(title)}, {"type", "array"}, {"items", items}, {"minItems", minSize}, {"maxItems", maxSize}};
+}
+
 inline bool isNumberArray(const Json& j, std::size_t minSize, std::size_t maxSize) {
   if (!j.is_array() || j.size() < minSize || j.size() > maxSize) return false;
   for (const Json& e : j) {
@@ -206,6 +239,7 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
     for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<double>(v[static_cast<int>(i)]));
     return out;
   }
+  static Json schema(Json&) { return numberArraySchema("vec" + std::to_string(size), size, size); }
 };
 
 template <>
@@ -219,6 +253,7 @@ struct Codec<glm::quat> {
     return {};
   }
   static Json write(const glm::quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+  static Json schema(Json&) { return numberArraySchema("quaternion", 4, 4); }
 };
 
 template <>
@@ -232,6 +267,7 @@ struct Codec<Color> {
     return {};
   }
   static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static Json schema(Json&) { return numberArraySchema("colour", 3, 4); }
 };
 
 template <class E>
@@ -267,6 +303,18 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Json write(const E& v) {
     const auto i = static_cast<std::size_t>(v);
     return i < names.size() ? Json(std::string(names[i])) : Json(static_cast<int>(v));
+  }
+  // Listed by name; a number is accepted as well.
+  static Json schema(Json& defs) {
+    std::string title;
+    Json listed = Json::array();
+    for (auto name : names) {
+      title += (title.empty() ? "" : "|") + std::string(name);
+      listed.push_back(name);
+    }
+    Json number = Codec<int>::schema(defs);
+    number.erase("title");
+    return {{"title", title}, {"anyOf", {{{"enum", listed}}, number}}};
   }
 };
 
@@ -328,6 +376,7 @@ struct Codec<Ref<T>> {
     GameObject* object = objectOf(p);
     return object ? Json("@" + object->path()) : Json(nullptr);
   }
+  static Json schema(Json&) { return namedStringSchema("reference to " + std::string(T::typeName), "^(@.|template:)"); }
   static bool equals(const Ref<T>& v, const Json& expected, ResolveContext& context) {
     Ref<T> other;
     if (!read(expected, other, context)) return false;
@@ -348,6 +397,7 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     return status;
   }
   static Json write(T* const& v) { return Codec<Ref<T>>::write(Ref<T>(v)); }
+  static Json schema(Json& defs) { return Codec<Ref<T>>::schema(defs); }
   static void remap(T*& v, const CloneMap& map) {
     if (Object* copy = v ? map.find(v->id()) : nullptr) v = static_cast<T*>(copy);
   }
@@ -381,6 +431,10 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
     return {};
   }
   static Json write(const H& v) { return v ? Json(std::string(prefix()) + v->name) : Json(nullptr); }
+  static Json schema(Json&) {
+    const std::string kind(prefix().substr(0, prefix().size() - 1));
+    return namedStringSchema(kind, "^" + std::string(prefix()));
+  }
   static bool equals(const H& v, const Json& expected, ResolveContext& context) {
     H other;
     if (!read(expected, other, context)) return false;
@@ -395,6 +449,7 @@ struct Codec<AudioMixerGroup> {
   }
   static Status read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
   static Json write(const AudioMixerGroup& v);
+  static Json schema(Json&) { return namedStringSchema("mixer group", "^mixer:[^/]+/.+"); }
   static bool equals(const AudioMixerGroup& v, const Json& expected, ResolveContext& context) {
     AudioMixerGroup other;
     return read(expected, other, context) && v == other;
@@ -427,6 +482,10 @@ struct Codec<std::vector<E>> {
     Json out = Json::array();
     for (const E& e : v) out.push_back(Codec<E>::write(e));
     return out;
+  }
+  static Json schema(Json& defs) {
+    Json items = Codec<E>::schema(defs);
+    return {{"title", "array of " + items["title"].get<std::string>()}, {"type", "array"}, {"items", items}};
   }
   static bool equals(const std::vector<E>& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_array() || expected.size() != v.size()) return false;
@@ -472,6 +531,10 @@ struct Codec<std::map<std::string, V>> {
     Json out = Json::object();
     for (const auto& [key, value] : v) out[key] = Codec<V>::write(value);
     return out;
+  }
+  static Json schema(Json& defs) {
+    Json values = Codec<V>::schema(defs);
+    return {{"title", "table of " + values["title"].get<std::string>()}, {"type", "object"}, {"additionalProperties", values}};
   }
   // The same keys, each value compared as its own type compares.
   static bool equals(const std::map<std::string, V>& v, const Json& expected, ResolveContext& context) {

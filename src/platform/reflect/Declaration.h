@@ -43,6 +43,11 @@ int scoreArgs(std::span<const Json> args, std::index_sequence<I...>) {
   return fits ? total : noMatch;
 }
 
+template <class Args, std::size_t... I>
+std::vector<SchemaFn> parameterSchemas(std::index_sequence<I...>) {
+  return {&schemaOf<std::tuple_element_t<I, Args>>...};
+}
+
 // Converts the arguments (filled up with the declared defaults) and makes the call.
 template <class Fn, class Self, std::size_t... I>
 OpResult callWith(Fn fn, Self* self, std::span<const Json> args, ResolveContext& context, std::index_sequence<I...>) {
@@ -105,6 +110,7 @@ public:
       target = codecDuplicate(static_cast<const T&>(from).*member);
       codecRemap(target, map);
     };
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -134,6 +140,7 @@ public:
     f.equals = [getter](const Component& c, const Json& j, ResolveContext& context) {
       return codecEquals(M(std::invoke(getter, static_cast<const T&>(c))), j, context);
     };
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -173,6 +180,7 @@ private:
       codecRemap(value, map);
       std::invoke(setter, static_cast<T&>(to), value);
     };
+    f.schema = &schemaOf<M>;
     return f;
   }
 
@@ -189,6 +197,9 @@ private:
     op.score = [](std::span<const Json> args) {
       return detail::scoreArgs<Args>(args, std::make_index_sequence<arity>{});
     };
+    op.parameters = detail::parameterSchemas<Args>(std::make_index_sequence<arity>{});
+    using R = std::decay_t<typename detail::FunctionTraits<Fn>::Result>;
+    if constexpr (!std::is_void_v<R>) op.result = &schemaOf<R>;
     std::vector<Json> fallback;
     if constexpr (sizeof...(Defaults) > 0) {
       std::size_t index = arity - sizeof...(Defaults);
@@ -199,6 +210,7 @@ private:
       };
       (add(defaults), ...);
     }
+    op.defaults = fallback;
     op.invoke = [fn, fallback](Component* self, std::span<const Json> args, ResolveContext& context) {
       std::vector<Json> full(args.begin(), args.end());
       const std::size_t missing = arity - full.size();

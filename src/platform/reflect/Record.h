@@ -4,15 +4,18 @@
 #include "platform/reflect/Codec.h"
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
 
 // The fields of a plain record (a struct that scene files write as a JSON object), declared
-// once by the record's own `static void declare(Record<R>&)`.
+// once by the record's own `static void declare(Record<R>&)`; the record names itself in
+// `static constexpr std::string_view typeName`, as components do, for the catalogue.
 template <class R>
 class Record {
 public:
@@ -22,6 +25,7 @@ public:
     std::function<Json(const R&)> write;
     std::function<bool(const R&, const Json&, ResolveContext&)> equals;
     std::function<void(R&, const CloneMap&)> remap;
+    SchemaFn schema;
   };
 
   template <class M>
@@ -32,6 +36,7 @@ public:
         [member](const R& r) { return Codec<M>::write(r.*member); },
         [member](const R& r, const Json& j, ResolveContext& c) { return codecEquals(r.*member, j, c); },
         [member](R& r, const CloneMap& map) { codecRemap(r.*member, map); },
+        &schemaOf<M>,
     });
     return *this;
   }
@@ -52,7 +57,34 @@ private:
 };
 
 template <class R>
-concept DeclaredRecord = requires(Record<R>& r) { R::declare(r); };
+concept DeclaredRecord = requires(Record<R>& r) {
+  R::declare(r);
+  { R::typeName } -> std::convertible_to<std::string_view>;
+};
+
+// "#/$defs/record.NAME", kept once in `defs`: each field's schema with the default a new record
+// has. JSON objects keep no order, so the declared order of the fields goes beside it, under
+// "order.record.NAME", for the catalogue (the scene-file schema leaves it out).
+template <class R>
+Json recordSchema(Json& defs) {
+  const std::string key = "record." + std::string(R::typeName);
+  if (!defs.contains(key)) {
+    defs[key] = Json::object();  // a record that holds itself refers to the entry being made
+    Json properties = Json::object();
+    Json order = Json::array();
+    const R made{};
+    for (const auto& field : Record<R>::get().fields()) {
+      Json property = field.schema(defs);
+      property["default"] = tidyFloats(field.write(made));
+      properties[field.name] = std::move(property);
+      order.push_back(field.name);
+    }
+    defs["order." + key] = std::move(order);
+    defs[key] = {{"title", std::string(R::typeName)}, {"type", "object"}, {"properties", properties},
+                 {"additionalProperties", false}};
+  }
+  return {{"title", std::string(R::typeName)}, {"$ref", "#/$defs/" + key}};
+}
 
 template <DeclaredRecord R>
 struct Codec<R> {
@@ -91,6 +123,7 @@ struct Codec<R> {
   static void remap(R& v, const CloneMap& map) {
     for (const auto& field : Record<R>::get().fields()) field.remap(v, map);
   }
+  static Json schema(Json& defs) { return recordSchema<R>(defs); }
 };
 
 // A record shared between its holders (a caller and the row that shows it see one object).
@@ -117,6 +150,11 @@ struct Codec<std::shared_ptr<R>> {
     if (v) Codec<R>::remap(*v, map);
   }
   static std::shared_ptr<R> duplicate(const std::shared_ptr<R>& v) { return v ? std::make_shared<R>(*v) : nullptr; }
+  static Json schema(Json& defs) {
+    Json record = recordSchema<R>(defs);
+    const std::string title = record["title"].get<std::string>() + " or null";
+    return {{"title", title}, {"anyOf", {record, {{"type", "null"}}}}};
+  }
 };
 
 }  // namespace esc

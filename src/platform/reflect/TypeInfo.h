@@ -20,6 +20,9 @@ class CloneMap;
 // How well a value fits a parameter, for choosing among overloads.
 enum class ArgMatch { No = 0, Converts = 1, Exact = 2 };
 
+// The JSON Schema of a value's type (Codec.h).
+using SchemaFn = Json (*)(Json& defs);
+
 // The sum of the matches of every argument; noMatch when one of them does not fit.
 constexpr int noMatch = -1;
 
@@ -32,6 +35,7 @@ struct FieldInfo {
   std::function<Status(Component&, const Json&, ResolveContext&)> set;
   std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+  SchemaFn schema = nullptr;  // of the field's type
 };
 
 // What a call of an operation gives back: its value (none from a void operation), or why it failed.
@@ -43,6 +47,9 @@ struct OpInfo {
   bool isStatic = false;
   std::size_t minArgs = 0;
   std::size_t maxArgs = 0;
+  std::vector<SchemaFn> parameters;  // each parameter's type
+  std::vector<Json> defaults;        // of the last parameters, in order
+  SchemaFn result = nullptr;         // none for an operation that returns nothing
   std::function<int(std::span<const Json>)> score;
   std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
 };
@@ -74,6 +81,8 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
+  // In the order they were registered.
+  const std::vector<const TypeInfo*>& types() const { return types_; }
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }
