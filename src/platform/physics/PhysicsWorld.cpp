@@ -385,7 +385,7 @@ void PhysicsWorld::Impl::findTouching() {
 }
 
 // The pairs of solid colliders whose contacts Bullet kept from this step, at least one of them
-// moving with a body.
+// moving with a body, that one first.
 void PhysicsWorld::Impl::findContacts() {
   touchingSolids.clear();
   // Bullet keeps a contact point a little past the surfaces; only these touch.
@@ -398,6 +398,7 @@ void PhysicsWorld::Impl::findContacts() {
       const Part* a = partOf(manifold.getBody0(), nullptr, point.m_index0);
       const Part* b = partOf(manifold.getBody1(), nullptr, point.m_index1);
       if (!a || !b || a == b || a->collider->isTrigger || b->collider->isTrigger) continue;
+      if (!a->owner) std::swap(a, b);  // the side that moves is told first
       const TriggerPairs::Pair pair{a->id, b->id};
       if (std::find(touchingSolids.begin(), touchingSolids.end(), pair) == touchingSolids.end()) touchingSolids.push_back(pair);
     }
