@@ -96,16 +96,18 @@ def main(exe):
         if result.returncode != 0 or f"{len(lines)} passed, 0 failed" not in result.stdout:
             failures.append(f"defaults: the loader did not read every default back:\n{result.stdout}{result.stderr}")
 
-        if list(validator.iter_errors(SMALL)) or run(exe, folder, SMALL, []).returncode != 0:
-            failures.append("the small scene itself is refused")
+        result = run(exe, folder, SMALL, ["expect exists Label true"])
+        if list(validator.iter_errors(SMALL)) or result.returncode != 0:
+            failures.append(f"the small scene itself is refused:\n{result.stdout}{result.stderr}")
         for name, change in MISTAKES:
             bad = copy.deepcopy(SMALL)
             change(bad)
             if validator.is_valid(bad):
                 failures.append(f"{name}: the schema accepts it")
-            result = run(exe, folder, bad, [])
-            if result.returncode != 2:
-                failures.append(f"{name}: the loader gave exit status {result.returncode}, not 2")
+            result = run(exe, folder, bad, ["expect exists Label true"])
+            if result.returncode != 2 or "scene.json" not in result.stdout + result.stderr:
+                failures.append(f"{name}: the loader did not refuse the file (exit status {result.returncode}):\n"
+                                f"{result.stdout}{result.stderr}")
     for failure in failures:
         print(failure)
     print(f"{len(MISTAKES)} mistakes, {len(lines)} defaults; {len(failures)} disagreements")

@@ -31,43 +31,41 @@ namespace esc {
 //   static int match(const Json&)                                 ArgMatch as int, or noMatch
 //   static Status read(const Json&, T&, ResolveContext&)          why the value does not fit
 //   static Json write(const T&)
-//   static Json schema(Json& defs)   the JSON Schema of the value, its "title" the type's name
-//                                    as the catalogue shows it; shared parts go into `defs`
+//   static Json schema(Json& defs)   the JSON Schema of the value; shared parts go into `defs`
 // and optionally equals, remap (references into a copy) and duplicate (deep copies).
 template <class T, class = void>
 struct Codec;
 
-// The JSON Schema of a field's or parameter's type, for the catalogue and the scene-file schema.
+// The JSON Schema of a field's type, for the scene-file schema, titled with its kind (KindName.h).
 template <class T>
-Json schemaOf(Json& defs) {
-  return Codec<T>::schema(defs);
-}
+Json schemaOf(Json& defs);
 
 // Floats held as doubles print with every binary digit (0.30000001192092896): defaults in the
 // catalogue and the schema show as the engine prints floats.
 Json tidyFloats(Json value);
 
 // A string or null, the string starting as `pattern` says.
-inline Json namedStringSchema(std::string title, std::string pattern) {
-  return {{"title", std::move(title)}, {"type", {"string", "null"}}, {"pattern", std::move(pattern)}};
-}
+inline Json namedStringSchema(std::string pattern) { return {{"type", {"string", "null"}}, {"pattern", std::move(pattern)}}; }
 
 // Enums are read by name or number once their names are listed:
 //   template <> struct EnumNames<TaskProgressType> { static constexpr std::array names{"a", "b"}; };
 template <class E>
 struct EnumNames;
 
-// Within 1e-4 absolute or 1e-5 relative, whichever is larger.
-inline bool approxEqual(float a, float b) {
+// Within 1e-4 absolute or 1e-5 relative, whichever is larger. An infinity or a NaN is equal
+// only to the same non-finite value: with either side infinite the relative tolerance would
+// be infinite too, and every number would pass.
+inline bool approxEqual(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return a == b || (std::isnan(a) && std::isnan(b));
   if (a == b) return true;
-  const float tolerance = std::max(1e-4f, 1e-5f * std::max(std::abs(a), std::abs(b)));
+  const double tolerance = std::max(1e-4, 1e-5 * std::max(std::abs(a), std::abs(b)));
   return std::abs(a - b) <= tolerance;
 }
 
 template <class T>
 bool valueEquals(const T& a, const T& b) {
   if constexpr (std::is_floating_point_v<T>) {
-    return approxEqual(static_cast<float>(a), static_cast<float>(b));
+    return approxEqual(static_cast<double>(a), static_cast<double>(b));
   } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
     for (int i = 0; i < T::length(); ++i) {
       if (!approxEqual(a[i], b[i])) return false;
@@ -142,7 +140,7 @@ struct Codec<bool> {
     return {};
   }
   static Json write(const bool& v) { return v; }
-  static Json schema(Json&) { return {{"title", "bool"}, {"type", "boolean"}}; }
+  static Json schema(Json&) { return {{"type", "boolean"}}; }
 };
 
 template <>
@@ -161,7 +159,7 @@ struct Codec<int> {
   }
   static Json write(const int& v) { return v; }
   static Json schema(Json&) {
-    return {{"title", "int"}, {"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647LL}};
+    return {{"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647LL}};
   }
 };
 
@@ -181,7 +179,7 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Json write(const F& v) { return static_cast<double>(v); }
   static Json schema(Json&) {
     const double limit = static_cast<double>(std::numeric_limits<F>::max());
-    return {{"title", std::is_same_v<F, float> ? "float" : "double"}, {"type", "number"}, {"minimum", -limit}, {"maximum", limit}};
+    return {{"type", "number"}, {"minimum", -limit}, {"maximum", limit}};
   }
 };
 
@@ -202,15 +200,13 @@ struct Codec<std::string> {
     return {};
   }
   static Json write(const std::string& v) { return v; }
-  static Json schema(Json&) { return {{"title", "string"}, {"type", "string"}}; }
+  static Json schema(Json&) { return {{"type", "string"}}; }
 };
 
 // Vectors are [x, y, ...]; colours [r, g, b, a] (alpha 1 when left out); quaternions [x, y, z, w].
-inline Json numberArraySchema(std::string title, std::size_t minSize, std::size_t maxSize) {
+inline Json numberArraySchema(std::size_t minSize, std::size_t maxSize) {
   Json unused;
-  Json items = Codec<float>::schema(unused);
-  items.erase("title");
-  return {{"title", std::move(title)}, {"type", "array"}, {"items", items}, {"minItems", minSize}, {"maxItems", maxSize}};
+  return {{"type", "array"}, {"items", Codec<float>::schema(unused)}, {"minItems", minSize}, {"maxItems", maxSize}};
 }
 
 inline bool isNumberArray(const Json& j, std::size_t minSize, std::size_t maxSize) {
@@ -239,7 +235,7 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
     for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<double>(v[static_cast<int>(i)]));
     return out;
   }
-  static Json schema(Json&) { return numberArraySchema("vec" + std::to_string(size), size, size); }
+  static Json schema(Json&) { return numberArraySchema(size, size); }
 };
 
 template <>
@@ -253,7 +249,7 @@ struct Codec<glm::quat> {
     return {};
   }
   static Json write(const glm::quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
-  static Json schema(Json&) { return numberArraySchema("quaternion", 4, 4); }
+  static Json schema(Json&) { return numberArraySchema(4, 4); }
 };
 
 template <>
@@ -267,7 +263,7 @@ struct Codec<Color> {
     return {};
   }
   static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-  static Json schema(Json&) { return numberArraySchema("colour", 3, 4); }
+  static Json schema(Json&) { return numberArraySchema(3, 4); }
 };
 
 template <class E>
@@ -306,15 +302,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   // Listed by name; a number is accepted as well.
   static Json schema(Json& defs) {
-    std::string title;
     Json listed = Json::array();
-    for (auto name : names) {
-      title += (title.empty() ? "" : "|") + std::string(name);
-      listed.push_back(name);
-    }
-    Json number = Codec<int>::schema(defs);
-    number.erase("title");
-    return {{"title", title}, {"anyOf", {{{"enum", listed}}, number}}};
+    for (auto name : names) listed.push_back(name);
+    return {{"anyOf", {{{"enum", listed}}, Codec<int>::schema(defs)}}};
   }
 };
 
@@ -376,7 +366,7 @@ struct Codec<Ref<T>> {
     GameObject* object = objectOf(p);
     return object ? Json("@" + object->path()) : Json(nullptr);
   }
-  static Json schema(Json&) { return namedStringSchema("reference to " + std::string(T::typeName), "^(@.|template:)"); }
+  static Json schema(Json&) { return namedStringSchema("^(@.|template:)"); }
   static bool equals(const Ref<T>& v, const Json& expected, ResolveContext& context) {
     Ref<T> other;
     if (!read(expected, other, context)) return false;
@@ -431,10 +421,7 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
     return {};
   }
   static Json write(const H& v) { return v ? Json(std::string(prefix()) + v->name) : Json(nullptr); }
-  static Json schema(Json&) {
-    const std::string kind(prefix().substr(0, prefix().size() - 1));
-    return namedStringSchema(kind, "^" + std::string(prefix()));
-  }
+  static Json schema(Json&) { return namedStringSchema("^" + std::string(prefix())); }
   static bool equals(const H& v, const Json& expected, ResolveContext& context) {
     H other;
     if (!read(expected, other, context)) return false;
@@ -449,7 +436,7 @@ struct Codec<AudioMixerGroup> {
   }
   static Status read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
   static Json write(const AudioMixerGroup& v);
-  static Json schema(Json&) { return namedStringSchema("mixer group", "^mixer:[^/]+/.+"); }
+  static Json schema(Json&) { return namedStringSchema("^mixer:[^/]+/."); }
   static bool equals(const AudioMixerGroup& v, const Json& expected, ResolveContext& context) {
     AudioMixerGroup other;
     return read(expected, other, context) && v == other;
@@ -483,10 +470,7 @@ struct Codec<std::vector<E>> {
     for (const E& e : v) out.push_back(Codec<E>::write(e));
     return out;
   }
-  static Json schema(Json& defs) {
-    Json items = Codec<E>::schema(defs);
-    return {{"title", "array of " + items["title"].get<std::string>()}, {"type", "array"}, {"items", items}};
-  }
+  static Json schema(Json& defs) { return {{"type", "array"}, {"items", schemaOf<E>(defs)}}; }
   static bool equals(const std::vector<E>& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_array() || expected.size() != v.size()) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -532,10 +516,7 @@ struct Codec<std::map<std::string, V>> {
     for (const auto& [key, value] : v) out[key] = Codec<V>::write(value);
     return out;
   }
-  static Json schema(Json& defs) {
-    Json values = Codec<V>::schema(defs);
-    return {{"title", "table of " + values["title"].get<std::string>()}, {"type", "object"}, {"additionalProperties", values}};
-  }
+  static Json schema(Json& defs) { return {{"type", "object"}, {"additionalProperties", schemaOf<V>(defs)}}; }
   // The same keys, each value compared as its own type compares.
   static bool equals(const std::map<std::string, V>& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_object() || expected.size() != v.size()) return false;

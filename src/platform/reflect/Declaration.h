@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 #include "platform/reflect/Record.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
@@ -44,8 +45,8 @@ int scoreArgs(std::span<const Json> args, std::index_sequence<I...>) {
 }
 
 template <class Args, std::size_t... I>
-std::vector<SchemaFn> parameterSchemas(std::index_sequence<I...>) {
-  return {&schemaOf<std::tuple_element_t<I, Args>>...};
+std::vector<std::string> paramKinds(std::index_sequence<I...>) {
+  return {kindName<std::tuple_element_t<I, Args>>()...};
 }
 
 // Converts the arguments (filled up with the declared defaults) and makes the call.
@@ -110,6 +111,7 @@ public:
       target = codecDuplicate(static_cast<const T&>(from).*member);
       codecRemap(target, map);
     };
+    f.kind = kindName<M>();
     f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
@@ -140,6 +142,7 @@ public:
     f.equals = [getter](const Component& c, const Json& j, ResolveContext& context) {
       return codecEquals(M(std::invoke(getter, static_cast<const T&>(c))), j, context);
     };
+    f.kind = kindName<M>();
     f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
@@ -180,6 +183,7 @@ private:
       codecRemap(value, map);
       std::invoke(setter, static_cast<T&>(to), value);
     };
+    f.kind = kindName<M>();
     f.schema = &schemaOf<M>;
     return f;
   }
@@ -194,12 +198,12 @@ private:
     op.isStatic = isStatic;
     op.maxArgs = arity;
     op.minArgs = arity - sizeof...(Defaults);
+    op.paramKinds = detail::paramKinds<Args>(std::make_index_sequence<arity>{});
     op.score = [](std::span<const Json> args) {
       return detail::scoreArgs<Args>(args, std::make_index_sequence<arity>{});
     };
-    op.parameters = detail::parameterSchemas<Args>(std::make_index_sequence<arity>{});
     using R = std::decay_t<typename detail::FunctionTraits<Fn>::Result>;
-    if constexpr (!std::is_void_v<R>) op.result = &schemaOf<R>;
+    if constexpr (!std::is_void_v<R>) op.resultKind = kindName<R>();
     std::vector<Json> fallback;
     if constexpr (sizeof...(Defaults) > 0) {
       std::size_t index = arity - sizeof...(Defaults);

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonPrint.h"
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 
 #include <algorithm>
 #include <concepts>
@@ -80,10 +81,9 @@ Json recordSchema(Json& defs) {
       order.push_back(field.name);
     }
     defs["order." + key] = std::move(order);
-    defs[key] = {{"title", std::string(R::typeName)}, {"type", "object"}, {"properties", properties},
-                 {"additionalProperties", false}};
+    defs[key] = {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
   }
-  return {{"title", std::string(R::typeName)}, {"$ref", "#/$defs/" + key}};
+  return {{"$ref", "#/$defs/" + key}};
 }
 
 template <DeclaredRecord R>
@@ -150,11 +150,7 @@ struct Codec<std::shared_ptr<R>> {
     if (v) Codec<R>::remap(*v, map);
   }
   static std::shared_ptr<R> duplicate(const std::shared_ptr<R>& v) { return v ? std::make_shared<R>(*v) : nullptr; }
-  static Json schema(Json& defs) {
-    Json record = recordSchema<R>(defs);
-    const std::string title = record["title"].get<std::string>() + " or null";
-    return {{"title", title}, {"anyOf", {record, {{"type", "null"}}}}};
-  }
+  static Json schema(Json& defs) { return {{"anyOf", {recordSchema<R>(defs), {{"type", "null"}}}}}; }
 };
 
 }  // namespace esc

@@ -35,6 +35,7 @@ struct FieldInfo {
   std::function<Status(Component&, const Json&, ResolveContext&)> set;
   std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+  std::string kind;           // of the field's type, as kindName gives it
   SchemaFn schema = nullptr;  // of the field's type
 };
 
@@ -47,11 +48,14 @@ struct OpInfo {
   bool isStatic = false;
   std::size_t minArgs = 0;
   std::size_t maxArgs = 0;
-  std::vector<SchemaFn> parameters;  // each parameter's type
-  std::vector<Json> defaults;        // of the last parameters, in order
-  SchemaFn result = nullptr;         // none for an operation that returns nothing
+  std::vector<std::string> paramKinds;  // each parameter's kind, as kindName gives it
+  std::vector<Json> defaults;           // the values of the last maxArgs - minArgs parameters
+  std::string resultKind;               // empty for an operation that returns nothing
   std::function<int(std::span<const Json>)> score;
   std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
+
+  // "(int, float = 1)": the argument forms the operation accepts.
+  std::string signature() const;
 };
 
 // Everything the engine knows about a component class (or a class of static operations),
@@ -70,7 +74,10 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   bool hasOp(std::string_view opName) const;
-  // The overload of `opName` that fits `args` best, never null; an error when none fits.
+  std::vector<std::string_view> fieldNames() const;
+  std::vector<std::string_view> opNames() const;
+  // The overload of `opName` that fits `args` best, never null. An error when none fits says
+  // what would: the operations of a near name, or the argument forms of every overload.
   Result<const OpInfo*> chooseOp(std::string_view opName, std::span<const Json> args) const;
 };
 
@@ -81,8 +88,8 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
-  // In the order they were registered.
-  const std::vector<const TypeInfo*>& types() const { return types_; }
+  // Every registered name, in the order they were registered.
+  std::vector<std::string_view> names() const;
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }

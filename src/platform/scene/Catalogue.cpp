@@ -1,6 +1,6 @@
 #include "platform/scene/Catalogue.h"
 
-#include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -21,7 +21,6 @@ std::string kindOf(const TypeInfo& type) {
   return placeable(type) ? "component" : "abstract";
 }
 
-std::string titleOf(const Json& schema) { return schema.value("title", "value"); }
 
 // A new component of a type, to read the values it is made with: on a detached object, which
 // is never enabled, so no hook of the component runs. None for types that cannot be made.
@@ -50,25 +49,27 @@ Json fieldsOf(const TypeInfo& type, Json& defs) {
   Json fields = Json::array();
   const Specimen specimen(type);
   for (const FieldInfo& field : type.fields) {
-    Json entry = {{"name", field.name}, {"type", titleOf(field.schema(defs))}, {"readOnly", !field.set}};
+    // The schema leaves the records the field holds in `defs`, for the catalogue's records.
+    field.schema(defs);
+    Json entry = {{"name", field.name}, {"type", field.kind}, {"readOnly", !field.set}};
     if (specimen.get()) entry["default"] = tidyFloats(field.get(*specimen.get()));
     fields.push_back(std::move(entry));
   }
   return fields;
 }
 
-Json operationsOf(const TypeInfo& type, Json& defs) {
+Json operationsOf(const TypeInfo& type) {
   Json operations = Json::array();
   for (const OpInfo& op : type.ops) {
     Json parameters = Json::array();
-    const std::size_t firstDefault = op.parameters.size() - op.defaults.size();
-    for (std::size_t i = 0; i < op.parameters.size(); ++i) {
-      Json parameter = {{"type", titleOf(op.parameters[i](defs))}};
+    const std::size_t firstDefault = op.paramKinds.size() - op.defaults.size();
+    for (std::size_t i = 0; i < op.paramKinds.size(); ++i) {
+      Json parameter = {{"type", op.paramKinds[i]}};
       if (i >= firstDefault) parameter["default"] = tidyFloats(op.defaults[i - firstDefault]);
       parameters.push_back(std::move(parameter));
     }
     Json entry = {{"name", op.name}, {"static", op.isStatic}, {"parameters", parameters}};
-    if (op.result) entry["returns"] = titleOf(op.result(defs));
+    if (!op.resultKind.empty()) entry["returns"] = op.resultKind;
     operations.push_back(std::move(entry));
   }
   return operations;
@@ -82,16 +83,16 @@ Json recordsIn(const Json& defs) {
     Json fields = Json::array();
     for (const Json& name : defs["order." + key]) {
       const Json& property = definition["properties"][name.get<std::string>()];
-      fields.push_back({{"name", name}, {"type", titleOf(property)}, {"default", property["default"]}});
+      fields.push_back({{"name", name}, {"type", property["title"]}, {"default", property["default"]}});
     }
-    records.push_back({{"name", definition["title"]}, {"fields", fields}});
+    records.push_back({{"name", key.substr(std::string_view("record.").size())}, {"fields", fields}});
   }
   return records;
 }
 
 Json vec3Schema() {
   Json defs;
-  return Codec<glm::vec3>::schema(defs);
+  return schemaOf<glm::vec3>(defs);
 }
 
 Json objectSchema() {
@@ -139,11 +140,10 @@ Json componentEntrySchema(const TypeInfo& type, Json& defs) {
 Json componentCatalogue() {
   Json defs = Json::object();
   Json types = Json::array();
-  for (const TypeInfo* type : TypeRegistry::global().types()) {
-    types.push_back({{"name", type->name},
-                     {"kind", kindOf(*type)},
-                     {"fields", fieldsOf(*type, defs)},
-                     {"operations", operationsOf(*type, defs)}});
+  for (std::string_view name : TypeRegistry::global().names()) {
+    const TypeInfo& type = *TypeRegistry::global().find(name);
+    types.push_back(
+        {{"name", type.name}, {"kind", kindOf(type)}, {"fields", fieldsOf(type, defs)}, {"operations", operationsOf(type)}});
   }
   return {{"types", types}, {"records", recordsIn(defs)}};
 }
@@ -152,7 +152,8 @@ Json sceneFileSchema() {
   Json defs = Json::object();
   Json names = Json::array();
   Json choices = Json::array();
-  for (const TypeInfo* type : TypeRegistry::global().types()) {
+  for (std::string_view name : TypeRegistry::global().names()) {
+    const TypeInfo* type = TypeRegistry::global().find(name);
     if (!placeable(*type)) continue;
     names.push_back(type->name);
     const std::string key = "component." + type->name;
@@ -168,7 +169,7 @@ Json sceneFileSchema() {
   defs["object"] = objectSchema();
   for (auto it = defs.begin(); it != defs.end();) it = it.key().starts_with("order.") ? defs.erase(it) : std::next(it);
   Json mixerParameter;
-  mixerParameter = Codec<float>::schema(mixerParameter);
+  mixerParameter = schemaOf<float>(mixerParameter);
   const Json mixer = {{"type", "object"},
                       {"properties",
                        {{"groups", {{"type", "array"}, {"items", {{"type", "string"}}}}},

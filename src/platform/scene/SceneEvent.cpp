@@ -127,8 +127,8 @@ Status Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& c
 Json Codec<SceneEvent>::schema(Json& defs) {
   if (!defs.contains("sceneEvent")) {
     Json components = Json::array({std::string(GameObject::typeName)});
-    for (const TypeInfo* type : TypeRegistry::global().types()) {
-      if (type->isComponent) components.push_back(type->name);
+    for (std::string_view name : TypeRegistry::global().names()) {
+      if (TypeRegistry::global().find(name)->isComponent) components.push_back(name);
     }
     const Json call = {
         {"type", "object"},
