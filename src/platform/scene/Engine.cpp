@@ -135,15 +135,18 @@ void Engine::runLayout() {
     if (!component) continue;
     int depth = 0;
     for (const Transform* t = component->transform().parent(); t; t = t->parent()) ++depth;
-    order.emplace_back(-depth, component);
+    order.push_back({-depth, static_cast<int>(order.size()), component});
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Stable by the list's order, without the buffer std::stable_sort would allocate each frame.
+  std::sort(order.begin(), order.end(), [](const LayoutStep& a, const LayoutStep& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.position < b.position;
+  });
   // A hook may disable a component that is still to come: it leaves the list and gets no more.
-  for (auto& [depth, component] : order) {
-    if (component->layoutSlot_ >= 0) component->layoutContent();
+  for (const LayoutStep& step : order) {
+    if (step.component->layoutSlot_ >= 0) step.component->layoutContent();
   }
-  for (auto& [depth, component] : order) {
-    if (component->layoutSlot_ >= 0) component->layoutArrange();
+  for (const LayoutStep& step : order) {
+    if (step.component->layoutSlot_ >= 0) step.component->layoutArrange();
   }
 }
 

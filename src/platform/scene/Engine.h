@@ -120,6 +120,11 @@ private:
     std::string operation;   // empty for a delayed destroy
   };
   using List = std::vector<Component*>;
+  struct LayoutStep {
+    int depth;     // negated: deepest first
+    int position;  // in the layout list, which breaks ties
+    Component* component;
+  };
 
   // Hooks for the scene classes.
   Component& addComponent(GameObject& object, const TypeInfo& type);
@@ -196,7 +201,7 @@ private:
 
   std::vector<ObjectId> pendingStarts_;
   List fixedUpdaters_, updaters_, lateUpdaters_, layouts_;
-  std::vector<std::pair<int, Component*>> layoutOrder_;  // kept to spare an allocation per frame
+  std::vector<LayoutStep> layoutOrder_;  // kept to spare an allocation per frame
   bool listsHaveHoles_ = false;
   std::vector<ObjectId> destroyQueue_;
   // Delayed calls and destroys: those asked for in this frame wait in delayedNew_ (none is due
