@@ -89,15 +89,21 @@ std::string kindName() {
     return kindName<typename detail::IsShared<T>::Target>();
   } else if constexpr (std::is_same_v<T, SceneEvent>) {
     return "scene event";
+  } else if constexpr (requires { T::typeName; }) {
+    return std::string(T::typeName);  // a record that names itself
+  } else if constexpr (requires { Codec<T>::kind; }) {
+    return std::string(Codec<T>::kind);
   } else {
-    static_assert(requires { T::typeName; }, "every field and parameter type has a kind name");
-    return std::string(T::typeName);  // a record
+    return "record";
   }
 }
 
+// A codec without a schema of its own takes any JSON value as far as the schema goes; the
+// loader still checks it.
 template <class T>
 Json schemaOf(Json& defs) {
-  Json schema = Codec<T>::schema(defs);
+  Json schema = Json::object();
+  if constexpr (requires { Codec<T>::schema(defs); }) schema = Codec<T>::schema(defs);
   schema["title"] = kindName<T>();
   return schema;
 }

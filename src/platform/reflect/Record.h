@@ -58,21 +58,16 @@ private:
 };
 
 template <class R>
-concept DeclaredRecord = requires(Record<R>& r) {
-  R::declare(r);
-  { R::typeName } -> std::convertible_to<std::string_view>;
-};
+concept DeclaredRecord = requires(Record<R>& r) { R::declare(r); };
 
-// "#/$defs/record.NAME", kept once in `defs`: each field's schema with the default a new record
-// has. JSON objects keep no order, so the declared order of the fields goes beside it, under
-// "order.record.NAME", for the catalogue (the scene-file schema leaves it out).
+// Each field's schema with the default a new record has. A record with a `typeName` is kept
+// once in `defs`, as "#/$defs/record.NAME", and listed in the catalogue; JSON objects keep no
+// order, so the declared order of its fields goes beside it, under "order.record.NAME" (the
+// scene-file schema leaves that out). A record without a name is written out where it is used.
 template <class R>
 Json recordSchema(Json& defs) {
-  const std::string key = "record." + std::string(R::typeName);
-  if (!defs.contains(key)) {
-    defs[key] = Json::object();  // a record that holds itself refers to the entry being made
+  auto body = [&defs](Json& order) -> Json {
     Json properties = Json::object();
-    Json order = Json::array();
     const R made{};
     for (const auto& field : Record<R>::get().fields()) {
       Json property = field.schema(defs);
@@ -80,10 +75,20 @@ Json recordSchema(Json& defs) {
       properties[field.name] = std::move(property);
       order.push_back(field.name);
     }
-    defs["order." + key] = std::move(order);
-    defs[key] = {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+    return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+  };
+  Json order = Json::array();
+  if constexpr (!requires { R::typeName; }) {
+    return body(order);
+  } else {
+    const std::string key = "record." + std::string(R::typeName);
+    if (!defs.contains(key)) {
+      defs[key] = Json::object();  // a record that holds itself refers to the entry being made
+      defs[key] = body(order);
+      defs["order." + key] = std::move(order);
+    }
+    return {{"$ref", "#/$defs/" + key}};
   }
-  return {{"$ref", "#/$defs/" + key}};
 }
 
 template <DeclaredRecord R>
