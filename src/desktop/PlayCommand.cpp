@@ -17,6 +17,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPointer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -311,6 +312,13 @@ private:
       } else if (action.verb == "mouse") {
         const Uint8 button = word(1) == "Right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
         pushButton(word(0) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, button, scriptedPointer_);
+      } else if (action.verb == "touch" && word(1) == "on") {
+        const std::array<int, 2> at = windowPointOf(word(2));
+        int pointsWide = 0;
+        int pointsHigh = 0;
+        SDL_GetWindowSize(window_.sdlWindow(), &pointsWide, &pointsHigh);
+        pushFinger(word(0), static_cast<float>(at[0]) / static_cast<float>(std::max(pointsWide, 1)),
+                   static_cast<float>(at[1]) / static_cast<float>(std::max(pointsHigh, 1)));
       } else if (action.verb == "touch") {
         pushFinger(word(0), static_cast<float>(std::atof(word(1).c_str())), static_cast<float>(std::atof(word(2).c_str())));
       } else if (action.verb == "capture") {

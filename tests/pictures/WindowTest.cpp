@@ -106,14 +106,13 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "W walked ahead";
 }
 
-// The menu worked with the mouse alone: the settings open with a click, the music slider is
-// dragged and its value saved, and a click on Start loads the level.
+// The menu worked with a finger and the mouse: a tap opens the settings, the mouse drags the
+// music slider (its value is saved) and closes them, and a click on Start loads the level.
 TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
   const std::string dir = folder.string();
   const int status = play("3 capture " + dir + "/menu.png\n"
-                          "4 mouse on Canvas/SettingsButton\n"
-                          "5 mouse down Left\n"
-                          "6 mouse up Left\n"
+                          "4 touch down on Canvas/SettingsButton\n"
+                          "6 touch up on Canvas/SettingsButton\n"
                           "9 mouse on Canvas/Settings/MusicSlider\n"
                           "10 mouse down Left\n"
                           "11 mouse move 400 0\n"
