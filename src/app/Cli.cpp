@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/Demo.h"
+#include "app/ShowcaseDemo.h"
 #include "app/scenario/ScenarioRunner.h"
 
 #include <iostream>
@@ -17,6 +18,7 @@ constexpr std::string_view usage =
     "usage:\n"
     "  escapade play                                    the game in a window (also with no command)\n"
     "  escapade demo                                    play the typical road through one level headless\n"
+    "  escapade demo --showcase                         walk through the HUD showcase headless\n"
     "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
     "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
     "  escapade --help                                  this text\n"
@@ -78,11 +80,13 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
   if (command == "run") return runScenarioFiles(rest, data);
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
-    if (!rest.empty()) {
-      std::cerr << "escapade demo takes no arguments\n";
+    const bool showcase = rest.size() == 1 && rest.front() == "--showcase";
+    if (!rest.empty() && !showcase) {
+      std::cerr << "escapade demo takes no arguments but --showcase\n";
       return 2;
     }
-    return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+    const auto folder = data ? std::optional<std::filesystem::path>(*data) : std::nullopt;
+    return showcase ? runShowcaseDemo(std::cout, folder) : runDemo(std::cout, folder);
   }
   std::cerr << "escapade: unknown command \"" << command << "\"\n" << usage;
   return 2;
