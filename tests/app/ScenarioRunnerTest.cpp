@@ -101,6 +101,39 @@ TEST_F(ScenarioRunnerTest, ExpectationsOnLinesTheLogNoLongerKeepsStopTheRun) {
   }
 }
 
+// `expect log` and `logcount` need the whole line; `expect nolog` refuses any line that begins
+// with its text, so that a prefix rules out every line of that kind.
+TEST_F(ScenarioRunnerTest, LogExpectationsMatchWholeLinesAndNoLogRefusesAPrefix) {
+  write("health.json", R"({ "scene": "Health", "objects": [
+    { "name": "Player", "components": [{ "type": "PlayerController" },
+      { "type": "MyPlayerHealthController", "fields": { "playerController": "@Player" } }] }] })");
+  const std::string start =
+      "scene health.json\nload Health\ncall Player MyPlayerHealthController.CheckPlayerHealth 0\n";
+  const struct {
+    const char* line;
+    bool passes;
+  } cases[] = {
+      {"expect log \"currentHealth :100\"", true},
+      {"expect log info \"currentHealth :100\"", true},
+      {"expect log \"currentHealth :10\"", false},
+      {"expect log \"currentHealth :1000\"", false},
+      {"expect logcount \"currentHealth :100\" 1", true},
+      {"expect logcount \"currentHealth :10\" 0", true},
+      {"expect nolog \"currentHealth :100\"", false},
+      {"expect nolog \"currentHealth :10\"", false},
+      {"expect nolog \"currentHealth\"", false},
+      {"expect nolog \"currentHealth :1000\"", true},
+      {"expect nolog \"Health :100\"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ScenarioTotals totals = run(write("lines.scenario", start + c.line + "\n"));
+    EXPECT_EQ(totals.error, "");
+    EXPECT_EQ(totals.passed, c.passes ? 1 : 0);
+    EXPECT_EQ(totals.failed, c.passes ? 0 : 1);
+  }
+}
+
 TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
   write("labels.json", labelScene);
   const auto first = write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\n");

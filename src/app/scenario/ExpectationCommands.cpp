@@ -131,9 +131,16 @@ void expectPref(ScenarioStep& s) {
   s.expect(has && found == expected, std::to_string(expected), has ? std::to_string(found) : "none");
 }
 
-std::size_t countLines(const Log& log, const std::string& text, const LogLevel* level) {
+// Each expectation matches in its strict sense: `log` and `logcount` need the whole line, so a
+// changed wording fails them; `nolog` refuses every line that begins with the text, so a prefix
+// rules out a whole family of lines.
+enum class LineMatch { Whole, Prefix };
+
+std::size_t countLines(const Log& log, const std::string& text, const LogLevel* level,
+                       LineMatch match = LineMatch::Whole) {
   return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-    return l.text == text && (!level || l.level == *level);
+    const bool matches = match == LineMatch::Whole ? l.text == text : l.text.starts_with(text);
+    return matches && (!level || l.level == *level);
   }));
 }
 
@@ -170,8 +177,8 @@ void expectNoLog(ScenarioStep& s) {
   s.tokens(3);
   const std::string& text = s.word(2);
   requireWholeLog(s);
-  const std::size_t found = countLines(s.engine().log(), text, nullptr);
-  s.expect(found == 0, "no log line " + quoted(text), std::to_string(found) + " such lines");
+  const std::size_t found = countLines(s.engine().log(), text, nullptr, LineMatch::Prefix);
+  s.expect(found == 0, "no log line beginning " + quoted(text), std::to_string(found) + " such lines");
 }
 
 void expectLogCount(ScenarioStep& s) {

@@ -50,6 +50,7 @@ public:
         .field("group", &Probe::group)
         .field("onClick", &Probe::onClick)
         .field("tally", &Probe::tally)
+        .readOnly("hitsSoFar", [](const Probe& p) { return p.hits; })
         .op("Hit", &Probe::Hit)
         .op("Aim", &Probe::Aim)
         .op("Say", &Probe::Say);
@@ -387,9 +388,11 @@ struct Refusal {
   const char* objects;
   const char* templates;
   std::vector<const char*> mentions;  // besides the file's name
+  const char* mixers = "{}";
 };
 
-// Every refusal names the file, the object path and the field, and leaves nothing of the file.
+// Every refusal names the file, the object path and the field, and leaves nothing of the file:
+// not its objects, not its templates, not its mixers, neither when loaded nor when checked.
 TEST_F(SceneFileTest, BadFilesAreRefusedWholeWithMessagesThatSayWhere) {
   const Refusal cases[] = {
       {"unknown component type", R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "NoSuchThing"}]}]}])",
@@ -421,6 +424,20 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWholeWithMessagesThatSayWhere) {
       {"unknown layer", R"([{"name": "A", "children": [{"name": "B", "layer": "Nowhere"}]}])", "{}",
        {"\"A/B\"", "\"layer\"", "Nowhere"}},
       {"unknown object field", R"([{"name": "A", "colour": [1, 0, 0]}])", "{}", {"\"A\"", "\"colour\""}},
+      {"unknown key in a component entry", R"([{"name": "A", "components": [{"type": "SceneProbe", "feilds": {"count": 1}}]}])",
+       "{}", {"\"A\"", "component SceneProbe: unknown field \"feilds\""}},
+      {"value for a read-only field", R"([{"name": "A", "components": [{"type": "SceneProbe", "fields": {"hitsSoFar": 3}}]}])",
+       "{}", {"\"A\"", "component SceneProbe, field \"hitsSoFar\": the field is read only"}},
+      {"unknown key in a mixer", R"([{"name": "A"}])", "{}", {"mixers.Master: unknown field \"volume\""},
+       R"({"Master": {"groups": ["Shots"], "volume": 1}})"},
+      {"object position of two numbers", R"([{"name": "A", "position": [1, 2]}])", "{}",
+       {"\"A\"", "field \"position\": expected [x, y, z]"}},
+      {"object scale of four numbers", R"([{"name": "A", "children": [{"name": "B", "scale": [1, 2, 3, 4]}]}])", "{}",
+       {"\"A/B\"", "field \"scale\": expected [x, y, z]"}},
+      {"active as a number", R"([{"name": "A", "children": [{"name": "B", "active": 1}]}])", "{}",
+       {"\"A/B\"", "field \"active\": expected true or false"}},
+      {"active as a string", R"([{"name": "A", "active": "false"}])", "{}",
+       {"\"A\"", "field \"active\": expected true or false"}},
       {"object without a name", R"([{"name": "A", "children": [{"position": [0, 0, 0]}]}])", "{}", {"A/", "\"name\""}},
       {"bad template", R"([{"name": "A"}])",
        R"({"Row": {"name": "Row", "children": [{"name": "Label", "components": [{"type": "SceneProbe", "fields": {"speed": "fast"}}]}]}})",
@@ -435,18 +452,25 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWholeWithMessagesThatSayWhere) {
     SCOPED_TRACE(c.name);
     const int objectsBefore = objectCount();
     const int probesBefore = liveProbes;
-    ASSERT_EQ(addScene("Bad", -1, c.objects, c.templates), "");
+    ASSERT_EQ(addScene("Bad", -1, c.objects, c.templates, c.mixers), "");
+    SceneFile& file = *engine.sceneFiles().find("Bad");
+    const auto nothingLeft = [&] {
+      EXPECT_EQ(objectCount(), objectsBefore);
+      EXPECT_EQ(liveProbes, probesBefore);
+      EXPECT_TRUE(file.templates.empty());
+      EXPECT_FALSE(file.templatesBuilt);
+      EXPECT_EQ(engine.assets().mixer("Master"), nullptr);
+      EXPECT_EQ(engine.activeScene().name(), "");
+      EXPECT_NE(engine.find("Before"), nullptr);
+    };
 
     const std::string error = load("Bad");
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
     for (const char* mention : c.mentions) EXPECT_NE(error.find(mention), std::string::npos) << mention << " in " << error;
+    nothingLeft();
 
-    SceneFile& file = *engine.sceneFiles().find("Bad");
     EXPECT_EQ(checkScene(engine, file).error(), error);
-    EXPECT_EQ(objectCount(), objectsBefore);
-    EXPECT_EQ(liveProbes, probesBefore);
-    EXPECT_EQ(engine.activeScene().name(), "");
-    EXPECT_NE(engine.find("Before"), nullptr);
+    nothingLeft();
   }
 }
 
