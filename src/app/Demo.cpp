@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include "app/DemoNarration.h"
 #include "app/DemoWebsite.h"
 #include "app/GameSetup.h"
 #include "app/driver/SceneDriver.h"
@@ -37,34 +38,13 @@ namespace esc {
 namespace {
 
 // Drives the game as a player would, through buttons and scene events, and narrates.
-class DemoPlayer {
+class DemoPlayer : DemoNarration {
 public:
-  DemoPlayer(std::ostream& out, Host& host) : out_(out), host_(host), engine_(host.engine()), driver_(engine_) {}
+  DemoPlayer(std::ostream& out, Host& host) : DemoNarration(out, host.engine()), host_(host), driver_(engine_) {}
 
   bool run();
 
 private:
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.runFrame(frameTime);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
-
-  void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2fs] ", engine_.time().realtimeSinceStartup());
-    out_ << stamp << text << "\n";
-  }
-  void detail(const std::string& text) { out_ << "            " << text << "\n"; }
-
-  // New log lines since the last call, as a player's console would show them.
-  void showLog() {
-    const Log& log = engine_.log();
-    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
-      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
-      detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
-    }
-  }
-
   std::string text(const std::string& path) {
     Result<TextLabel&> label = driver_.component<TextLabel>(path);
     return label ? "\"" + label->text() + "\"" : "(no label)";
@@ -161,21 +141,12 @@ private:
   bool finishLevel();
   bool goHome();
 
-  static constexpr double frameTime = 1.0 / 60;
-  std::ostream& out_;
   Host& host_;
-  Engine& engine_;
   SceneDriver driver_;
-  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
 };
 
 bool DemoPlayer::openMenu() {
-  if (!engine_.loadScene("MainMenu")) return false;
-  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
-    out_ << "demo: " << loaded.error() << "\n";
-    return false;
-  }
-  frames(1);
+  if (!openScene("MainMenu")) return false;
   say("The main menu opens (scene \"" + engine_.activeScene().name() + "\").");
   detail("title " + text("Canvas/Title") + ", lives " + text("Canvas/Counters/Lives") + ", coins " +
          text("Canvas/Counters/Coins"));

@@ -1,5 +1,6 @@
 #include "app/ShowcaseDemo.h"
 
+#include "app/DemoNarration.h"
 #include "app/GameSetup.h"
 #include "app/driver/SceneDriver.h"
 #include "hud/CompassPanelManager.h"
@@ -38,7 +39,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,7 +47,6 @@ namespace esc {
 
 namespace {
 
-constexpr double frameTime = 1.0 / 60;
 constexpr float degreesPerRadian = 57.29578f;
 constexpr int skillPresses = 3;
 
@@ -61,33 +60,13 @@ std::string enumName(TaskProgressType type) { return Codec<TaskProgressType>::wr
 
 // Walks the example player through the showcase as a player would, by the input axes and the
 // mouse, and narrates what the HUD shows, read from the HUD's own panels.
-class ShowcaseWalk {
+class ShowcaseWalk : DemoNarration {
 public:
-  ShowcaseWalk(std::ostream& out, Host& host) : out_(out), engine_(host.engine()), driver_(engine_) {}
+  ShowcaseWalk(std::ostream& out, Host& host) : DemoNarration(out, host.engine()), driver_(engine_) {}
 
   bool run();
 
 private:
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.runFrame(frameTime);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
-
-  void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2fs] ", engine_.time().realtimeSinceStartup());
-    out_ << stamp << text << "\n";
-  }
-  void detail(const std::string& text) { out_ << "            " << text << "\n"; }
-
-  void showLog() {
-    const Log& log = engine_.log();
-    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
-      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
-      detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
-    }
-  }
-
   bool openFromMenu();
   glm::vec3 playerPosition() const { return player_->transform().position(); }
   // Holds an axis until the player has passed `target` along x or z, then lets go.
@@ -101,21 +80,13 @@ private:
   // The lines that changed since the last time, and the panels that went.
   void describeHud();
 
-  std::ostream& out_;
-  Engine& engine_;
   SceneDriver driver_;
   ExamplePlayerController* player_ = nullptr;
-  std::uint64_t logShown_ = 0;
   std::vector<std::pair<std::string, std::string>> hudShown_;
 };
 
 bool ShowcaseWalk::openFromMenu() {
-  if (!engine_.loadScene("MainMenu")) return false;
-  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
-    out_ << "demo: " << loaded.error() << "\n";
-    return false;
-  }
-  frames(1);
+  if (!openScene("MainMenu")) return false;
   say("The main menu opens; the player presses the HUD showcase button.");
   if (Result<std::optional<Json>> clicked = driver_.call("Canvas/ShowcaseButton", "Button", "Click", {}); !clicked) {
     out_ << "demo: " << clicked.error() << "\n";
