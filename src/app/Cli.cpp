@@ -141,7 +141,7 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       std::cerr << "escapade demo takes no arguments\n";
       return 2;
     }
-    return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+    return runDemo(std::cout, std::cerr, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
   }
   std::vector<std::string_view> known = {"run", "demo", "--help"};
   for (const auto& entry : extra) known.push_back(entry.first);
