@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/Demo.h"
 #include "app/scenario/ScenarioRunner.h"
 
@@ -25,6 +26,9 @@ constexpr std::string_view usage =
     "                                                   run playtest scenarios headless; a folder\n"
     "                                                   runs every .scenario file under it\n"
     "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
+    "  escapade components [--json | --markdown]        every component type with its fields and operations\n"
+    "  escapade schema                                  the JSON Schema of scene files\n"
+    "  escapade --version                               the version, one line\n"
     "  escapade --help                                  this text\n"
     "\n"
     "options:\n"
@@ -109,6 +113,10 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       std::cout << usage;
       return 0;
     }
+    if (args[i] == "--version") {
+      std::cout << "escapade " << ESCAPADE_VERSION << "\n";
+      return 0;
+    }
     if (args[i] == "--data") {
       if (i + 1 >= args.size()) {
         std::cerr << "escapade: --data needs a folder\n";
@@ -135,6 +143,8 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
     std::cerr << "escapade: --verbose is an option of escapade run\n";
     return 2;
   }
+  if (command == "components") return runComponents(rest, std::cout);
+  if (command == "schema") return runSchema(rest, std::cout);
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
     if (!rest.empty()) {

@@ -184,6 +184,22 @@ void pressKey(ScenarioStep& s) {
   }
 }
 
+// The pointer (mouse or a finger) at X Y screen pixels from the bottom-left corner, y up:
+// moved there, then pressed, released, or tapped (down for one frame) with Mouse0.
+void movePointer(ScenarioStep& s) {
+  s.tokens(4);
+  const std::string& action = s.word(1);
+  if (action != "move" && action != "down" && action != "up" && action != "tap") {
+    s.stop("expected pointer move, pointer down, pointer up or pointer tap, then X Y");
+  }
+  Input& input = s.engine().input();
+  const glm::vec2 at(s.number(2), s.number(3));
+  input.moveMouse(at, at - input.mousePosition());
+  if (action == "down" || action == "tap") input.setKey(KeyCode::Mouse0, true);
+  if (action == "up") input.setKey(KeyCode::Mouse0, false);
+  if (action == "tap") s.run.keysToRelease.push_back(KeyCode::Mouse0);
+}
+
 void holdAxis(ScenarioStep& s) {
   s.tokens(3);
   if (!s.engine().input().holdAxis(s.word(1), s.number(2))) s.stop("unknown axis \"" + s.word(1) + "\"");
@@ -242,6 +258,7 @@ constexpr ScenarioCommand commands[] = {
     {"activate", setActive},
     {"destroy", destroyObject},
     {"key", pressKey},
+    {"pointer", movePointer},
     {"axis", holdAxis},
     {"log", clearLog},
     {"dump", dump},
