@@ -257,10 +257,11 @@ private:
     pointerReleased_ = true;
   }
 
-  // The pointer is locked in the level while the window has focus; Escape frees it until the
-  // next click.
+  // The pointer is locked in the level and the HUD showcase while the window has focus and no
+  // menu that frees it is shown; Escape frees it until the next click on no button or slider.
   void followPointerLock() {
-    const bool inLevel = engine_.activeScene().name() == "TheGame";
+    const std::string& scene = engine_.activeScene().name();
+    const bool inLevel = scene == "TheGame" || scene == "HudShowcase";
     engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_ && !menuShown());
     window_.setPointerLocked(engine_.input().pointerLocked());
   }
