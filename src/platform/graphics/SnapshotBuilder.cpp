@@ -94,6 +94,7 @@ UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
   draw.fillClockwise = image.fillClockwise;
   draw.preserveAspect = image.preserveAspect;
   draw.fillAmount = image.fillAmount();
+  draw.cornerRadius = image.cornerRadius;
   return draw;
 }
 
@@ -105,6 +106,9 @@ UiDrawSnapshot labelOf(const TextLabel& label, const UiPlace& place, std::string
   draw.fontSize = label.fontSize;
   draw.alignment = label.alignment;
   draw.wordWrap = label.wordWrap;
+  draw.shadowColor = label.shadowColor;
+  draw.shadowColor.a *= place.alpha;
+  draw.shadowOffset = label.shadowOffset;
   return draw;
 }
 
