@@ -68,6 +68,10 @@ struct UiDrawSnapshot {
   enum class Kind : std::uint8_t { image, text };
   Kind kind = Kind::image;
   UiRect rect;
+  // The masks above it: only pixels in clipMin to clipMax (screen pixels, y up) show.
+  bool clipped = false;
+  glm::vec2 clipMin{0, 0};
+  glm::vec2 clipMax{0, 0};
   Color color;
   Sprite sprite;  // an image's sprite, or the sheet a label's <sprite=N> tags draw from
   // Images.

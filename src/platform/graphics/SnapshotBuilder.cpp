@@ -10,6 +10,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiLayout.h"
@@ -74,7 +75,29 @@ struct UiPlace {
   bool inCanvas = false;
   UiRect rect;
   float alpha = 1;
+  bool clipped = false;
+  glm::vec2 clipMin{0, 0};
+  glm::vec2 clipMax{0, 0};
 };
+
+// Narrows the place's clip to the box around its rectangle.
+void clipTo(UiPlace& place) {
+  const UiRect& r = place.rect;
+  const glm::vec2 corners[4] = {r.toScreen(r.min), r.toScreen({r.max.x, r.min.y}), r.toScreen(r.max),
+                                r.toScreen({r.min.x, r.max.y})};
+  glm::vec2 low = corners[0], high = corners[0];
+  for (const glm::vec2& c : corners) {
+    low = glm::min(low, c);
+    high = glm::max(high, c);
+  }
+  if (place.clipped) {
+    low = glm::max(low, place.clipMin);
+    high = glm::min(high, place.clipMax);
+  }
+  place.clipped = true;
+  place.clipMin = low;
+  place.clipMax = glm::max(low, high);
+}
 
 UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color color, const Sprite& sprite) {
   UiDrawSnapshot draw;
@@ -83,6 +106,9 @@ UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color co
   draw.color = color;
   draw.color.a *= place.alpha;
   draw.sprite = sprite;
+  draw.clipped = place.clipped;
+  draw.clipMin = place.clipMin;
+  draw.clipMax = place.clipMax;
   return draw;
 }
 
@@ -131,6 +157,15 @@ UiPlace placeOf(const GameObject& object, const UiPlace& parent, const Screen& s
   return place;
 }
 
+// A mask clips what lies below it, not its own object's images and labels.
+UiPlace placeBelow(const GameObject& object, const UiPlace& place) {
+  const auto* mask = object.getComponent<RectMask>();
+  if (!place.inCanvas || !mask || !mask->enabled()) return place;
+  UiPlace below = place;
+  clipTo(below);
+  return below;
+}
+
 struct Walk {
   float fraction;
   Screen screen;
@@ -159,7 +194,8 @@ void collect(const GameObject& object, const glm::mat4& parentWorld, const UiPla
       out.ui.push_back(labelOf(*label, ui, out.uiText));
     }
   }
-  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, ui, walk);
+  const UiPlace below = placeBelow(object, ui);
+  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, below, walk);
 }
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {

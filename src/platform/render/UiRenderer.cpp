@@ -113,9 +113,23 @@ void UiRenderer::useTexture(GLuint texture) {
   currentTexture_ = texture;
 }
 
+void UiRenderer::useClip(const UiDrawSnapshot& element) {
+  Clip clip;
+  if (element.clipped) {
+    const glm::ivec2 low(glm::floor(element.clipMin));
+    const glm::ivec2 high(glm::ceil(element.clipMax));
+    clip = {true, low.x, low.y, std::max(0, high.x - low.x), std::max(0, high.y - low.y)};
+  }
+  if (clip == currentClip_) return;
+  closeCommand();
+  currentClip_ = clip;
+}
+
 void UiRenderer::closeCommand() {
   const auto end = static_cast<std::uint32_t>(geometry_.indices.size());
-  if (end > commandStart_ && currentTexture_) commands_.push_back({currentTexture_, commandStart_, end - commandStart_});
+  if (end > commandStart_ && currentTexture_) {
+    commands_.push_back({currentTexture_, currentClip_, commandStart_, end - commandStart_});
+  }
   commandStart_ = end;
 }
 
@@ -216,9 +230,11 @@ void UiRenderer::draw(const RenderSnapshot& snapshot, int width, int height) {
   geometry_.clear();
   commands_.clear();
   currentTexture_ = 0;
+  currentClip_ = {};
   commandStart_ = 0;
   for (const UiDrawSnapshot& element : snapshot.ui) {
     if (!(element.color.a > 0)) continue;
+    useClip(element);
     if (element.kind == UiDrawSnapshot::Kind::image) {
       addImage(element);
     } else {
@@ -245,10 +261,17 @@ void UiRenderer::draw(const RenderSnapshot& snapshot, int width, int height) {
   glUniform1i(program_.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   for (const Command& command : commands_) {
+    if (command.clip.on) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(command.clip.x, command.clip.y, command.clip.width, command.clip.height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glBindTexture(GL_TEXTURE_2D, command.texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

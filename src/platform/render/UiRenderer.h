@@ -42,8 +42,14 @@ private:
     int height = 0;    // in pixels
     bool found = false;
   };
+  struct Clip {
+    bool on = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Clip&, const Clip&) = default;
+  };
   struct Command {
     GLuint texture;
+    Clip clip;
     std::uint32_t firstIndex;
     std::uint32_t indexCount;
   };
@@ -53,6 +59,7 @@ private:
   void addImage(const UiDrawSnapshot& image);
   void addLabel(const RenderSnapshot& snapshot, const UiDrawSnapshot& label);
   void useTexture(GLuint texture);
+  void useClip(const UiDrawSnapshot& element);
   void closeCommand();
 
   GlProgram program_;
@@ -65,6 +72,7 @@ private:
   UiGeometry geometry_;
   std::vector<Command> commands_;
   GLuint currentTexture_ = 0;
+  Clip currentClip_;
   std::uint32_t commandStart_ = 0;
   TextLines lines_;
 };
