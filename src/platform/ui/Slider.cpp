@@ -3,6 +3,7 @@
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,10 @@ void Slider::declare(Declaration<Slider>& d) {
       .field("onValueChanged", &Slider::onValueChanged);
 }
 
-void Slider::awake() { RectTransform::on(gameObject()); }
+void Slider::awake() {
+  RectTransform::on(gameObject());
+  UiPointer::of(engine());
+}
 
 void Slider::layoutArrange() {
   const float t = normalizedValue();
