@@ -4,6 +4,7 @@
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/Conveyor.h"
 #include "platform/kit/Hazard.h"
+#include "platform/kit/Teleporter.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -94,11 +95,19 @@ void PlayerController::setHealth(float health) {
   onHealthChanged.invoke(engine());
 }
 
-void PlayerController::start() { lastLocalPosition_ = transform().localPosition(); }
+void PlayerController::start() {
+  lastLocalPosition_ = transform().localPosition();
+  lastParent_ = transform().parent();
+}
 
 void PlayerController::update() {
   Transform& self = transform();
-  if (self.localPosition() != lastLocalPosition_) {
+  // A teleport still to come moves the player this frame; moving first would only be undone.
+  if (const auto* teleporter = gameObject().getComponent<Teleporter>(); teleporter && teleporter->pending()) return;
+  if (self.parent() != lastParent_) {
+    // Taken onto or off a carrier: the same place in the world, not a teleport.
+    lastParent_ = self.parent();
+  } else if (self.localPosition() != lastLocalPosition_) {
     // Put somewhere else from outside (a teleport, a checkpoint): it arrives standing still.
     velocity_ = glm::vec3(0);
     ground_.reset();
@@ -122,7 +131,8 @@ void PlayerController::rideGround() {
   if (!ground) return;
   Transform& self = transform();
   const Transform& carrier = ground->transform();
-  if (self.isChildOf(carrier)) return;
+  // As the child of the ground or of what carries it, the player already moves with it.
+  if (const Transform* parent = self.parent(); parent && carrier.isChildOf(*parent)) return;
   const CapsuleCollider* capsule = gameObject().getComponent<CapsuleCollider>();
   const glm::vec3 center = self.transformPoint(capsuleCenter(capsule));
   const glm::vec3 delta = carrier.transformPoint(groundLocalPoint_) - center;

@@ -70,6 +70,7 @@ private:
 
   glm::vec3 velocity_{0};
   glm::vec3 lastLocalPosition_{0};
+  const Transform* lastParent_ = nullptr;
   bool grounded_ = false;
   float sinceGrounded_ = 1e9f;
   float sinceJumpPressed_ = 1e9f;
