@@ -78,19 +78,27 @@ TEST_F(HealthBarTest, HealthTextFormatsTheNumber) {
 }
 
 // At 60 frames a second a glide covers a sixth of its gap each frame, so in floating point it
-// would end up one step short of its target and run on for good.
-TEST_F(HealthBarTest, GlideEndsExactlyOnItsTarget) {
-  const std::vector<std::pair<float, float>> glides = {{0, 100}, {100, 0}, {3, 97.3f}, {1e6f, 1}, {0.25f, 0.75f}};
-  for (const auto& [from, to] : glides) {
-    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-    hud->CreateHealthBar(HeathData(from, 1e6f));
-    hud->SetHealth(to);
+// would end up one step short of its target and run on for good. It lands on the target once
+// the gap is within a ten-thousandth of it (of one health point for targets below 1): at 5/6 of
+// the gap left a frame, after the frames below, no sooner and no later.
+TEST_F(HealthBarTest, GlideEndsExactlyOnItsTargetOnceWithinItsTolerance) {
+  const struct {
+    float from, to;
+    int frames;
+  } glides[] = {{0, 100, 51}, {100, 0, 76}, {3, 97.3f, 51}, {1e6f, 1, 127}, {0.25f, 0.75f, 47}};
+  for (const auto& glide : glides) {
+    SCOPED_TRACE(std::to_string(glide.from) + " to " + std::to_string(glide.to));
+    hud->CreateHealthBar(HeathData(glide.from, 1e6f));
+    hud->SetHealth(glide.to);
     ASSERT_TRUE(engine.scheduler().isRunning(bar->settingValRoutine));
-    for (int frame = 0; frame < 180 && engine.scheduler().isRunning(bar->settingValRoutine); ++frame) {
+    int frames = 0;
+    while (frames < 400 && engine.scheduler().isRunning(bar->settingValRoutine)) {
+      EXPECT_NE(bar->healthBar->value(), glide.to);
       engine.runFrame(1.0 / 60);
+      ++frames;
     }
-    EXPECT_FALSE(engine.scheduler().isRunning(bar->settingValRoutine));
-    EXPECT_EQ(bar->healthBar->value(), to);
+    EXPECT_EQ(frames, glide.frames);
+    EXPECT_EQ(bar->healthBar->value(), glide.to);
   }
 }
 

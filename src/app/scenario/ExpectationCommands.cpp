@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/Transform.h"
@@ -29,6 +30,9 @@ void expectResult(ScenarioStep& s) {
   if (!s.run.lastResult) {
     s.expect(false, formatJson(expected), "no value (the last call returned nothing)");
     return;
+  }
+  if (numberPastFloatRange(*s.run.lastResult, expected)) {
+    s.stop("the result holds floats, and " + shortenedForMessage(s.token(2).raw) + " is out of the float range");
   }
   s.expect(jsonMatches(*s.run.lastResult, expected), formatJson(expected), formatJson(*s.run.lastResult));
 }
@@ -75,7 +79,12 @@ void expectField(ScenarioStep& s) {
   const Component& on = s.component(target, typeName);
   const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
   const Json expected = s.value(4);
-  s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(field.get(on)));
+  const Json found = field.get(on);
+  if (numberPastFloatRange(found, expected)) {
+    s.stop(typeName + "." + fieldName + " holds floats, and " + shortenedForMessage(s.token(4).raw) +
+           " is out of the float range");
+  }
+  s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(found));
 }
 
 void expectStore(ScenarioStep& s) {
@@ -131,9 +140,16 @@ void expectPref(ScenarioStep& s) {
   s.expect(has && found == expected, std::to_string(expected), has ? std::to_string(found) : "none");
 }
 
-std::size_t countLines(const Log& log, const std::string& text, const LogLevel* level) {
+// Each expectation matches in its strict sense: `log` and `logcount` need the whole line, so a
+// changed wording fails them; `nolog` refuses every line that begins with the text, so a prefix
+// rules out a whole family of lines.
+enum class LineMatch { Whole, Prefix };
+
+std::size_t countLines(const Log& log, const std::string& text, const LogLevel* level,
+                       LineMatch match = LineMatch::Whole) {
   return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-    return l.text == text && (!level || l.level == *level);
+    const bool matches = match == LineMatch::Whole ? l.text == text : l.text.starts_with(text);
+    return matches && (!level || l.level == *level);
   }));
 }
 
@@ -170,8 +186,8 @@ void expectNoLog(ScenarioStep& s) {
   s.tokens(3);
   const std::string& text = s.word(2);
   requireWholeLog(s);
-  const std::size_t found = countLines(s.engine().log(), text, nullptr);
-  s.expect(found == 0, "no log line " + quoted(text), std::to_string(found) + " such lines");
+  const std::size_t found = countLines(s.engine().log(), text, nullptr, LineMatch::Prefix);
+  s.expect(found == 0, "no log line beginning " + quoted(text), std::to_string(found) + " such lines");
 }
 
 void expectLogCount(ScenarioStep& s) {
@@ -257,6 +273,9 @@ void expectPosition(ScenarioStep& s) {
   s.tokens(4);
   const Json expected = s.value(3);
   const Json found = Codec<glm::vec3>::write(s.object(2).transform().position());
+  if (numberPastFloatRange(found, expected)) {
+    s.stop("a position holds floats, and " + shortenedForMessage(s.token(3).raw) + " is out of the float range");
+  }
   s.expect(jsonMatches(found, expected), formatJson(expected), formatJson(found));
 }
 

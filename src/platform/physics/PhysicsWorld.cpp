@@ -122,8 +122,9 @@ struct PhysicsWorld::Impl {
   void integrate(Body& body, const glm::vec3& gravity, float dt);
   void writeBack(Body& body);
   void findTouching();
-  void tellEntries(const std::vector<TriggerPairs::Pair>& list);
-  void tellExits(const std::vector<TriggerPairs::Leaving>& list);
+  void findContacts();
+  void tellEntries(TriggerPairs& kind, const std::vector<TriggerPairs::Pair>& list);
+  void tellExits(TriggerPairs& kind, const std::vector<TriggerPairs::Leaving>& list);
   bool meets(const Part* part, const CapsuleCast& capsule, bool withTriggers) const;
   btCollisionObject& placeProbe(const CapsuleCast& capsule, const glm::vec3& at);
 
@@ -136,12 +137,15 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, Body*> bodyIndex;
   std::vector<std::unique_ptr<Part>> parts;
   TriggerPairs pairs;
+  TriggerPairs contacts;  // solid colliders touching, for the collision hooks
   // Kept between steps to spare allocations.
   std::vector<Part*> wantedParts;
   std::vector<ColliderShape> wantedShapes;
   std::vector<Part*> found;
   std::vector<TriggerPairs::Pair> touching, entered;
   std::vector<TriggerPairs::Leaving> left;
+  std::vector<TriggerPairs::Pair> touchingSolids, enteredSolids;
+  std::vector<TriggerPairs::Leaving> leftSolids;
   // The capsule that queries cast, kept while its extents stay the same.
   std::unique_ptr<btCapsuleShape> probeShape;
   float probeRadius = -1;
@@ -387,42 +391,66 @@ void PhysicsWorld::Impl::findTouching() {
   }
 }
 
+// The pairs of solid colliders whose contacts Bullet kept from this step, at least one of them
+// moving with a body, that one first.
+void PhysicsWorld::Impl::findContacts() {
+  touchingSolids.clear();
+  // Bullet keeps a contact point a little past the surfaces; only these touch.
+  constexpr btScalar touchingDistance = 0.005f;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold.getContactPoint(j);
+      if (point.getDistance() > touchingDistance) continue;
+      const Part* a = partOf(manifold.getBody0(), nullptr, point.m_index0);
+      const Part* b = partOf(manifold.getBody1(), nullptr, point.m_index1);
+      if (!a || !b || a == b || a->collider->isTrigger || b->collider->isTrigger) continue;
+      if (!a->owner) std::swap(a, b);  // the side that moves is told first
+      const TriggerPairs::Pair pair{a->id, b->id};
+      if (std::find(touchingSolids.begin(), touchingSolids.end(), pair) == touchingSolids.end()) touchingSolids.push_back(pair);
+    }
+  }
+}
+
 namespace {
 
-void tellObject(Collider& self, Collider& other, bool enter) {
+// Each kind of pair tells its own hooks: triggers or collisions.
+void tellObject(bool collisions, Collider& self, Collider& other, bool enter) {
   GameObject& object = self.gameObject();
   const std::size_t count = object.components().size();
   for (std::size_t i = 0; i < count && object.activeInHierarchy(); ++i) {
     Component& component = *object.components()[i];
-    if (enter) {
-      component.onTriggerEnter(other);
+    if (collisions) {
+      enter ? component.onCollisionEnter(other) : component.onCollisionExit(other);
     } else {
-      component.onTriggerExit(other);
+      enter ? component.onTriggerEnter(other) : component.onTriggerExit(other);
     }
   }
 }
 
 }  // namespace
 
-void PhysicsWorld::Impl::tellEntries(const std::vector<TriggerPairs::Pair>& list) {
+void PhysicsWorld::Impl::tellEntries(TriggerPairs& kind, const std::vector<TriggerPairs::Pair>& list) {
+  const bool collisions = &kind == &contacts;
   for (const TriggerPairs::Pair& pair : list) {
     // Each side's hooks may take either collider out of the world before the next side.
-    if (!pairs.tellNextSide(pair)) continue;
+    if (!kind.tellNextSide(pair)) continue;
     auto* trigger = static_cast<Collider*>(Object::resolve(pair.trigger));
     auto* other = static_cast<Collider*>(Object::resolve(pair.other));
     if (!trigger || !other) continue;
-    tellObject(*trigger, *other, true);
-    if (pairs.tellNextSide(pair)) tellObject(*other, *trigger, true);
+    tellObject(collisions, *trigger, *other, true);
+    if (kind.tellNextSide(pair)) tellObject(collisions, *other, *trigger, true);
   }
 }
 
-void PhysicsWorld::Impl::tellExits(const std::vector<TriggerPairs::Leaving>& list) {
+void PhysicsWorld::Impl::tellExits(TriggerPairs& kind, const std::vector<TriggerPairs::Leaving>& list) {
+  const bool collisions = &kind == &contacts;
   for (const TriggerPairs::Leaving& leaving : list) {
     auto* trigger = static_cast<Collider*>(Object::resolve(leaving.pair.trigger));
     auto* other = static_cast<Collider*>(Object::resolve(leaving.pair.other));
     if (!trigger || !other) continue;
-    if (leaving.sidesTold >= 1) tellObject(*trigger, *other, false);
-    if (leaving.sidesTold >= 2) tellObject(*other, *trigger, false);
+    if (leaving.sidesTold >= 1) tellObject(collisions, *trigger, *other, false);
+    if (leaving.sidesTold >= 2) tellObject(collisions, *other, *trigger, false);
   }
 }
 
@@ -501,13 +529,19 @@ void PhysicsWorld::step(float dt) {
   impl.world.stepSimulation(dt, 0);
   for (auto& body : impl.bodies) impl.writeBack(*body);
 
+  impl.findContacts();
   impl.findTouching();
   impl.entered.clear();
   impl.left.clear();
   impl.pairs.update(impl.touching, impl.entered, impl.left);
+  impl.enteredSolids.clear();
+  impl.leftSolids.clear();
+  impl.contacts.update(impl.touchingSolids, impl.enteredSolids, impl.leftSolids);
   // Hooks run only now, with Bullet idle; they may add or remove colliders.
-  impl.tellExits(impl.left);
-  impl.tellEntries(impl.entered);
+  impl.tellExits(impl.pairs, impl.left);
+  impl.tellEntries(impl.pairs, impl.entered);
+  impl.tellExits(impl.contacts, impl.leftSolids);
+  impl.tellEntries(impl.contacts, impl.enteredSolids);
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
@@ -699,10 +733,12 @@ void PhysicsWorld::remove(Collider& collider) {
   Impl::Part& part = **it;
   if (part.attached) impl.takeOut(*part.attached);
   if (part.alone) impl.world.removeCollisionObject(part.alone.get());
-  std::vector<TriggerPairs::Leaving> left;
+  std::vector<TriggerPairs::Leaving> left, leftSolids;
   impl.pairs.forget(part.id, left);
+  impl.contacts.forget(part.id, leftSolids);
   impl.parts.erase(it);
-  impl.tellExits(left);
+  impl.tellExits(impl.pairs, left);
+  impl.tellExits(impl.contacts, leftSolids);
 }
 
 }  // namespace esc

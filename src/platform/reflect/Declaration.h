@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 #include "platform/reflect/Record.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
@@ -41,6 +42,11 @@ int scoreArgs(std::span<const Json> args, std::index_sequence<I...>) {
   (one(I, I < args.size() ? Codec<std::tuple_element_t<I, Args>>::match(args[I]) : 0), ...);
   (void)one;  // unused for operations without parameters
   return fits ? total : noMatch;
+}
+
+template <class Args, std::size_t... I>
+std::vector<std::string> paramKinds(std::index_sequence<I...>) {
+  return {kindName<std::tuple_element_t<I, Args>>()...};
 }
 
 // Converts the arguments (filled up with the declared defaults) and makes the call.
@@ -105,6 +111,8 @@ public:
       target = codecDuplicate(static_cast<const T&>(from).*member);
       codecRemap(target, map);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -134,6 +142,8 @@ public:
     f.equals = [getter](const Component& c, const Json& j, ResolveContext& context) {
       return codecEquals(M(std::invoke(getter, static_cast<const T&>(c))), j, context);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -173,6 +183,8 @@ private:
       codecRemap(value, map);
       std::invoke(setter, static_cast<T&>(to), value);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     return f;
   }
 
@@ -186,9 +198,12 @@ private:
     op.isStatic = isStatic;
     op.maxArgs = arity;
     op.minArgs = arity - sizeof...(Defaults);
+    op.paramKinds = detail::paramKinds<Args>(std::make_index_sequence<arity>{});
     op.score = [](std::span<const Json> args) {
       return detail::scoreArgs<Args>(args, std::make_index_sequence<arity>{});
     };
+    using R = std::decay_t<typename detail::FunctionTraits<Fn>::Result>;
+    if constexpr (!std::is_void_v<R>) op.resultKind = kindName<R>();
     std::vector<Json> fallback;
     if constexpr (sizeof...(Defaults) > 0) {
       std::size_t index = arity - sizeof...(Defaults);
@@ -199,6 +214,7 @@ private:
       };
       (add(defaults), ...);
     }
+    op.defaults = fallback;
     op.invoke = [fn, fallback](Component* self, std::span<const Json> args, ResolveContext& context) {
       std::vector<Json> full(args.begin(), args.end());
       const std::size_t missing = arity - full.size();

@@ -20,6 +20,9 @@ class CloneMap;
 // How well a value fits a parameter, for choosing among overloads.
 enum class ArgMatch { No = 0, Converts = 1, Exact = 2 };
 
+// The JSON Schema of a value's type (Codec.h).
+using SchemaFn = Json (*)(Json& defs);
+
 // The sum of the matches of every argument; noMatch when one of them does not fit.
 constexpr int noMatch = -1;
 
@@ -32,6 +35,8 @@ struct FieldInfo {
   std::function<Status(Component&, const Json&, ResolveContext&)> set;
   std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+  std::string kind;           // of the field's type, as kindName gives it
+  SchemaFn schema = nullptr;  // of the field's type
 };
 
 // What a call of an operation gives back: its value (none from a void operation), or why it failed.
@@ -43,8 +48,14 @@ struct OpInfo {
   bool isStatic = false;
   std::size_t minArgs = 0;
   std::size_t maxArgs = 0;
+  std::vector<std::string> paramKinds;  // each parameter's kind, as kindName gives it
+  std::vector<Json> defaults;           // the values of the last maxArgs - minArgs parameters
+  std::string resultKind;               // empty for an operation that returns nothing
   std::function<int(std::span<const Json>)> score;
   std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
+
+  // "(int, float = 1)": the argument forms the operation accepts.
+  std::string signature() const;
 };
 
 // Everything the engine knows about a component class (or a class of static operations),
@@ -63,7 +74,10 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   bool hasOp(std::string_view opName) const;
-  // The overload of `opName` that fits `args` best, never null; an error when none fits.
+  std::vector<std::string_view> fieldNames() const;
+  std::vector<std::string_view> opNames() const;
+  // The overload of `opName` that fits `args` best, never null. An error when none fits says
+  // what would: the operations of a near name, or the argument forms of every overload.
   Result<const OpInfo*> chooseOp(std::string_view opName, std::span<const Json> args) const;
 };
 
@@ -74,6 +88,8 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
+  // Every registered name, in the order they were registered.
+  std::vector<std::string_view> names() const;
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }

@@ -124,6 +124,26 @@ Status Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& c
   return {};
 }
 
+Json Codec<SceneEvent>::schema(Json& defs) {
+  if (!defs.contains("sceneEvent")) {
+    Json components = Json::array({std::string(GameObject::typeName)});
+    for (std::string_view name : TypeRegistry::global().names()) {
+      if (TypeRegistry::global().find(name)->isComponent) components.push_back(name);
+    }
+    const Json call = {
+        {"type", "object"},
+        {"required", {"target", "component", "op"}},
+        {"properties",
+         {{"target", Codec<Ref<GameObject>>::schema(defs)},
+          {"component", {{"title", "type name"}, {"enum", components}}},
+          {"op", {{"title", "operation name"}, {"type", "string"}}},
+          {"args", {{"title", "arguments"}, {"type", "array"}}}}},
+        {"additionalProperties", false}};
+    defs["sceneEvent"] = {{"title", "scene event"}, {"type", "array"}, {"items", call}};
+  }
+  return {{"title", "scene event"}, {"$ref", "#/$defs/sceneEvent"}};
+}
+
 Json Codec<SceneEvent>::write(const SceneEvent& v) {
   Json out = Json::array();
   for (const SceneCall& call : v.calls) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct WebLimits {
   long maxRedirects = 3;
   std::size_t maxBodyBytes = 8u << 20;
   ImageLimits image;
+  // The authorities whose certificates are trusted (a PEM file); empty: the system's.
+  std::filesystem::path trustedAuthorities;
 };
 
 enum class WebResult {

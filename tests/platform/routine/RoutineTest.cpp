@@ -160,26 +160,49 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesScaledWaitsOnly) {
   EXPECT_EQ(resumedAt("scaled"), 11u);
 }
 
-TEST_F(RoutineTest, EndsWhenItsObjectIsDeactivatedOrDestroyed) {
-  for (bool destroy : {false, true}) {
-    SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
-    GameObject& owner = engine.createObject("Owner");
+// A routine's life is its object's time active in the hierarchy: switching off the object or
+// any object above it ends the routine for good, as does destroying it.
+TEST_F(RoutineTest, EndsWhenItsObjectOrAnObjectAboveItIsDeactivatedOrDestroyed) {
+  enum class Ending { Deactivated, ParentDeactivated, GrandparentDeactivated, Destroyed, ParentDestroyed };
+  const struct {
+    const char* name;
+    Ending ending;
+  } cases[] = {
+      {"its object deactivated", Ending::Deactivated},
+      {"its parent deactivated", Ending::ParentDeactivated},
+      {"its grandparent deactivated", Ending::GrandparentDeactivated},
+      {"its object destroyed", Ending::Destroyed},
+      {"its parent destroyed", Ending::ParentDestroyed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& grandparent = engine.createObject("Grandparent");
+    GameObject& parent = engine.createObject("Parent", &grandparent.transform());
+    GameObject& owner = engine.createObject("Owner", &parent.transform());
     Host& h = owner.addComponent<Host>();
     h.journal = &events;
     const RoutineHandle handle = h.startRoutine(ticking(h, "tick"));
     frames(1);
-    if (destroy) {
-      engine.destroy(owner);
-    } else {
-      owner.setActive(false);
+    GameObject* switchedOff = nullptr;
+    switch (c.ending) {
+      case Ending::Deactivated: switchedOff = &owner; break;
+      case Ending::ParentDeactivated: switchedOff = &parent; break;
+      case Ending::GrandparentDeactivated: switchedOff = &grandparent; break;
+      case Ending::Destroyed: engine.destroy(owner); break;
+      case Ending::ParentDestroyed: engine.destroy(parent); break;
+    }
+    if (switchedOff) {
+      switchedOff->setActive(false);
+      // Ended at once, not at the next resume point.
+      EXPECT_FALSE(engine.scheduler().isRunning(handle));
     }
     frames(1);
     events.clear();
-    EXPECT_FALSE(engine.scheduler().isRunning(handle));
-    if (!destroy) owner.setActive(true);
+    if (switchedOff) switchedOff->setActive(true);
     frames(2);
     EXPECT_TRUE(events.empty());
-    if (!destroy) engine.destroy(owner);
+    EXPECT_FALSE(engine.scheduler().isRunning(handle));
+    engine.destroy(grandparent);
     frames(1);
   }
 }
@@ -193,13 +216,36 @@ TEST_F(RoutineTest, KeepsRunningWhenOnlyItsComponentIsDisabled) {
   EXPECT_EQ(events, (Journal{"tick@0", "tick@1", "tick@2"}));
 }
 
-TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
-  object.setActive(false);
-  const RoutineHandle handle = host.startRoutine(once(host, Wait::nextFrame(), "r"));
-  EXPECT_FALSE(handle.isSet());
-  EXPECT_TRUE(events.empty());
-  ASSERT_EQ(engine.log().lines().size(), 1u);
-  EXPECT_NE(engine.log().lines()[0].text.find("\"Host\""), std::string::npos);
+// Under an inactive parent the object is inactive too, though it is switched on itself.
+TEST_F(RoutineTest, CannotStartWhileItsObjectIsInactiveInTheHierarchy) {
+  const struct {
+    const char* name;
+    bool selfActive;
+    bool parentActive;
+  } cases[] = {
+      {"its object switched off", false, true},
+      {"its parent switched off", true, false},
+      {"both switched off", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.log().clear();
+    events.clear();
+    GameObject& parent = engine.createObject("Parent");
+    GameObject& child = engine.createObject("Child", &parent.transform());
+    Host& h = child.addComponent<Host>();
+    h.journal = &events;
+    child.setActive(c.selfActive);
+    parent.setActive(c.parentActive);
+    const RoutineHandle handle = h.startRoutine(once(h, Wait::nextFrame(), "r"));
+    EXPECT_FALSE(handle.isSet());
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0].text, "\"Parent/Child\": a routine cannot start while its object is inactive");
+    engine.destroy(parent);
+    frames(1);
+  }
 }
 
 // An exception ends only the routine it escapes, in its first step or after a wait, and is logged.
@@ -267,6 +313,53 @@ TEST_F(RoutineTest, StopAllRoutinesEndsOnlyThatComponentsRoutines) {
   EXPECT_EQ(events, (Journal{"c@1"}));
 }
 
+// Ends a routine when the frame that holds it goes, as a routine's locals may.
+struct StopsOnExit {
+  Host& host;
+  RoutineHandle& target;
+  ~StopsOnExit() { host.stopRoutine(target); }
+};
+
+Routine holding(Host& host, RoutineHandle& stopOnExit, std::string name) {
+  const StopsOnExit guard{host, stopOnExit};
+  for (;;) {
+    host.note(name);
+    co_await Wait::nextFrame();
+  }
+}
+
+// Owners' routines interleaved in start order; ending one owner ends exactly its own, also when
+// ending one of them ends another of the same owner from its frame's destructor.
+TEST_F(RoutineTest, EndingAnOwnerEndsExactlyItsRoutines) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+    GameObject& owner = engine.createObject("Owner");
+    Host& ending = owner.addComponent<Host>();
+    ending.journal = &events;
+    RoutineHandle last, none;
+    ending.startRoutine(holding(ending, last, "a"));
+    const RoutineHandle kept = host.startRoutine(ticking(host, "kept"));
+    ending.startRoutine(holding(ending, none, "b"));
+    last = ending.startRoutine(ticking(ending, "c"));
+    EXPECT_EQ(engine.scheduler().runningCount(), 4u);
+    if (destroy) {
+      engine.destroy(owner);
+    } else {
+      owner.setActive(false);
+    }
+    frames(1);
+    EXPECT_EQ(engine.scheduler().runningCount(), 1u);
+    EXPECT_TRUE(engine.scheduler().isRunning(kept));
+    events.clear();
+    frames(1);
+    EXPECT_EQ(events, (Journal{"kept@" + std::to_string(engine.time().frameCount())}));
+    if (!destroy) engine.destroy(owner);
+    host.stopAllRoutines();
+    frames(1);
+    events.clear();
+  }
+}
+
 Routine inner(Host& host, double seconds) {
   host.note("inner:begin");
   co_await Wait::seconds(seconds);
@@ -279,32 +372,53 @@ Routine outer(Host& host, double seconds) {
   host.note("outer:resumed");
 }
 
-TEST_F(RoutineTest, AwaitingAnotherRoutineResumesAfterItEndsInTheSameFrame) {
-  host.startRoutine(outer(host, 0.2));
-  frames(3);
-  EXPECT_EQ(events, (Journal{"outer:begin@0", "inner:begin@0", "inner:end@2", "outer:resumed@2"}));
+Routine awaiting(Host& host, RoutineHandle other) {
+  co_await Wait::routine(other);
+  host.note("waiter:resumed");
 }
 
-TEST_F(RoutineTest, AwaitingARoutineStartedEarlierResumesInTheSameFrame) {
-  const RoutineHandle first = host.startRoutine(inner(host, 0.2));
-  host.startRoutine([](Host& h, RoutineHandle other) -> Routine {
-    co_await Wait::routine(other);
-    h.note("waiter:resumed");
-  }(host, first));
-  frames(3);
-  EXPECT_EQ(events, (Journal{"inner:begin@0", "inner:end@2", "waiter:resumed@2"}));
-}
-
-TEST_F(RoutineTest, AwaitingAStoppedRoutineResumes) {
-  RoutineHandle target = host.startRoutine(ticking(host, "tick"));
-  host.startRoutine([](Host& h, RoutineHandle other) -> Routine {
-    co_await Wait::routine(other);
-    h.note("waiter:resumed");
-  }(host, target));
-  frames(1);
-  host.stopRoutine(target);
-  frames(1);
-  EXPECT_EQ(events, (Journal{"tick@0", "tick@1", "waiter:resumed@2"}));
+// Whether the awaited routine comes before or after the waiter, and whether it ends or is
+// stopped, the waiter resumes in the frame it ended.
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesInTheFrameItEnds) {
+  const auto run = [](Engine& e, int count) {
+    for (int i = 0; i < count; ++i) e.runFrame(0.1);
+  };
+  const struct {
+    const char* name;
+    std::function<void(Host&, Engine&)> play;
+    Journal journal;
+  } cases[] = {
+      {"one it starts itself",
+       [&](Host& h, Engine& e) {
+         h.startRoutine(outer(h, 0.2));
+         run(e, 3);
+       },
+       {"outer:begin@0", "inner:begin@0", "inner:end@2", "outer:resumed@2"}},
+      {"one started earlier",
+       [&](Host& h, Engine& e) {
+         h.startRoutine(awaiting(h, h.startRoutine(inner(h, 0.2))));
+         run(e, 3);
+       },
+       {"inner:begin@0", "inner:end@2", "waiter:resumed@2"}},
+      {"one that is stopped",
+       [&](Host& h, Engine& e) {
+         RoutineHandle target = h.startRoutine(ticking(h, "tick"));
+         h.startRoutine(awaiting(h, target));
+         run(e, 1);
+         h.stopRoutine(target);
+         run(e, 1);
+       },
+       {"tick@0", "tick@1", "waiter:resumed@2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Engine fresh;
+    Host& h = fresh.createObject("Owner").addComponent<Host>();
+    h.journal = &events;
+    c.play(h, fresh);
+    EXPECT_EQ(events, c.journal);
+  }
 }
 
 TEST_F(RoutineTest, AwaitingAnEndedRoutineAfterTheTimedPassResumesNextFrameWhateverEndsAtTheEndOfTheFrame) {

@@ -349,7 +349,7 @@ TEST(RemoteConfigLocalRequest, TheScoreGoesAlongInTheAddress) {
   web_test::ScriptedServer server;
   std::mutex mutex;
   std::vector<std::string> scores;
-  server.server.Get("/config", [&](const httplib::Request& request, httplib::Response& response) {
+  server.server().Get("/config", [&](const httplib::Request& request, httplib::Response& response) {
     const std::lock_guard lock(mutex);
     scores.push_back(request.get_param_value("score"));
     response.set_content(R"({"isPassedReview": true})", "application/json");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <functional>
 
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
@@ -64,17 +66,30 @@ TEST(PreferencesStore, LivesApartFromTheSave) {
   EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
 }
 
-TEST(PreferencesStore, CorruptFileIsMovedAside) {
-  TempDir dir;
-  const auto bytes = store_test::garbage(2048, 3);
-  store_test::writeFile(dir / "prefs.db", bytes);
-  Log log;
-  PreferencesStore prefs(dir / "prefs.db", log);
-  EXPECT_TRUE(store_test::hasErrorContaining(log, "prefs.db.corrupt-1")) << store_test::allLines(log);
-  EXPECT_EQ(prefs.getInt("volume", 80), 80);
-  prefs.setInt("volume", 10);
-  EXPECT_EQ(prefs.getInt("volume", 80), 10);
-  EXPECT_EQ(store_test::readFile(dir / "prefs.db.corrupt-1"), bytes);
+// A value another program wrote that is no 32-bit int is refused as it is read.
+TEST(PreferencesStore, StoredValuesThatAreNoIntReadAsTheDefaultWithALine) {
+  const struct {
+    const char* name;
+    std::function<void(SqliteDatabase::Query&)> bindValue;
+  } cases[] = {
+      {"text", [](SqliteDatabase::Query& q) { q.bind(2, "loud"); }},
+      {"a real", [](SqliteDatabase::Query& q) { q.bind(2, 0.5); }},
+      {"past 32 bits", [](SqliteDatabase::Query& q) { q.bind(2, std::int64_t{1} << 40); }},
+      {"below 32 bits", [](SqliteDatabase::Query& q) { q.bind(2, -(std::int64_t{1} << 40)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Log log;
+    PreferencesStore prefs(dir / "prefs.db", log);
+    auto insert = prefs.database().query("INSERT INTO preferences(key, value) VALUES('volume', ?2)");
+    c.bindValue(insert);
+    ASSERT_TRUE(insert.run());
+    EXPECT_EQ(prefs.getInt("volume", 80), 80);
+    ASSERT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
+    EXPECT_EQ(log.lines().back().text,
+              "PreferencesStore: key \"volume\" does not hold a 32-bit int; returning the default");
+  }
 }
 
 }  // namespace

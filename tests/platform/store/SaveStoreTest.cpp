@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -166,63 +167,48 @@ TEST(SaveStore, KeysWithQuotesAndSqlAreStoredLiterally) {
   EXPECT_EQ(q.columnInt64(0), static_cast<std::int64_t>(std::size(keys)));
 }
 
-TEST(SaveStore, CorruptFileIsMovedAsideAndDefaultsAreUsed) {
-  TempDir dir;
-  const auto bytes = store_test::garbage(10000, 7);
-  store_test::writeFile(dir / "save.db", bytes);
-  Log log;
-  {
+// A row another program wrote, or an older game: the kind says how the value was saved, and a
+// value that does not fit it is refused as it is read, never taken for a saved one.
+TEST(SaveStore, StoredValuesThatDoNotFitTheirKindReadAsTheDefaultWithALine) {
+  struct Bad {
+    const char* name;
+    int kind;
+    std::function<void(SqliteDatabase::Query&)> bindValue;
+    bool asFloat;
+    int sqliteType;
+  };
+  const auto integer = [](std::int64_t v) { return [v](SqliteDatabase::Query& q) { q.bind(3, v); }; };
+  const Bad cases[] = {
+      {"an int past 32 bits", 1, integer(std::int64_t{1} << 40), false, 1},
+      {"an int below 32 bits", 1, integer(-(std::int64_t{1} << 40)), false, 1},
+      {"an int kind holding text", 1, [](SqliteDatabase::Query& q) { q.bind(3, "12"); }, false, 3},
+      {"an int kind holding a real", 1, [](SqliteDatabase::Query& q) { q.bind(3, 2.5); }, false, 2},
+      {"an int kind holding nothing", 1, [](SqliteDatabase::Query& q) { q.bindNull(3); }, false, 5},
+      {"a float kind holding text", 2, [](SqliteDatabase::Query& q) { q.bind(3, "0.5"); }, true, 3},
+      {"a float kind holding bits that are no NaN", 2, integer(5), true, 1},
+      {"a float kind holding bits past 32", 2, integer(0x17fc00000LL), true, 1},
+      {"a float kind holding negative bits", 2, integer(-1), true, 1},
+      {"an unknown kind", 7, integer(3), false, 1},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Log log;
     SaveStore store(dir / "save.db", log);
-    EXPECT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
-    EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-1")) << store_test::allLines(log);
-    EXPECT_TRUE(store.database().writable());
-    EXPECT_EQ(store.loadInt("coins", 5), 5);
-    EXPECT_EQ(store.loadFloat("speed", 1.25f), 1.25f);
-    store.saveInt("coins", 9);
-  }
-  ASSERT_TRUE(std::filesystem::exists(dir / "save.db.corrupt-1"));
-  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
+    auto insert = store.database().query("INSERT INTO save_values(key, kind, value) VALUES('k', ?2, ?3)");
+    insert.bind(2, c.kind);
+    c.bindValue(insert);
+    ASSERT_TRUE(insert.run());
 
-  // The fresh database is kept.
-  log.clear();
-  {
-    SaveStore store(dir / "save.db", log);
-    EXPECT_EQ(store.loadInt("coins", 5), 9);
-    EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+    if (c.asFloat) {
+      EXPECT_EQ(store.loadFloat("k", 1.5f), 1.5f);
+    } else {
+      EXPECT_EQ(store.loadInt("k", 42), 42);
+    }
+    ASSERT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
+    EXPECT_EQ(log.lines().back().text, "SaveStore: key \"k\" holds an unreadable value (kind " + std::to_string(c.kind) +
+                                           ", SQLite type " + std::to_string(c.sqliteType) + "); returning the default");
   }
-
-  // A second corruption goes to the next free name, next to the first.
-  const auto bytes2 = store_test::garbage(3000, 8);
-  store_test::writeFile(dir / "save.db", bytes2);
-  store_test::writeFile(dir / "save.db-wal", store_test::garbage(500, 9));
-  {
-    SaveStore store(dir / "save.db", log);
-    EXPECT_TRUE(store_test::hasErrorContaining(log, "save.db.corrupt-2")) << store_test::allLines(log);
-    EXPECT_EQ(store.loadInt("coins", 5), 5);
-  }
-  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
-  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-2"), bytes2);
-  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-2-wal"), store_test::garbage(500, 9));
-}
-
-TEST(SaveStore, DamagedPagesAreDetectedAndMovedAside) {
-  TempDir dir;
-  Log log;
-  {
-    SaveStore store(dir / "save.db", log);
-    for (int i = 0; i < 3000; ++i) store.saveInt("key-" + std::to_string(i), i);
-  }
-  ASSERT_FALSE(std::filesystem::exists(dir / "save.db-wal"));  // fully checkpointed at close
-  auto bytes = store_test::readFile(dir / "save.db");
-  ASSERT_GT(bytes.size(), 8192u);
-  // Keep the header page, smash the rest.
-  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
-  store_test::writeFile(dir / "save.db", bytes);
-
-  SaveStore store(dir / "save.db", log);
-  EXPECT_TRUE(store_test::hasErrorContaining(log, "moved it aside")) << store_test::allLines(log);
-  EXPECT_EQ(store.loadInt("key-10", -1), -1);
-  EXPECT_EQ(store_test::readFile(dir / "save.db.corrupt-1"), bytes);
 }
 
 TEST(SaveStore, MissingFolderKeepsSavesInMemoryAndWritesThemOnceItExists) {

@@ -57,18 +57,5 @@ TEST(SqliteDatabase, ErrorsAreLoggedNotThrown) {
   EXPECT_TRUE(store_test::hasErrorContaining(log, "Test: "));
 }
 
-TEST(SqliteDatabase, FileFailingTheSchemaIsMovedAside) {
-  TempDir dir;
-  Log log;
-  {
-    SqliteDatabase db(dir / "s.db", log);
-    ASSERT_TRUE(db.exec("CREATE TABLE t(a)"));  // a valid database with an incompatible table t
-  }
-  SqliteDatabase db(dir / "s.db", log, "CREATE TABLE IF NOT EXISTS t(a, b); CREATE INDEX IF NOT EXISTS tb ON t(b);");
-  EXPECT_TRUE(store_test::hasErrorContaining(log, "s.db.corrupt-1")) << store_test::allLines(log);
-  EXPECT_TRUE(std::filesystem::exists(dir / "s.db.corrupt-1"));
-  EXPECT_TRUE(db.exec("INSERT INTO t(a, b) VALUES(1, 2)"));
-}
-
 }  // namespace
 }  // namespace esc

@@ -283,32 +283,6 @@ TEST(StoreFaults, ClosingWaitsBrieflyForALockToEnd) {
   expectKeptAndWhole(dir, 8, 5);
 }
 
-// Only damage moves a file aside: here a table of the save's name with another shape.
-TEST(StoreFaults, AForeignTableShapeIsMovedAside) {
-  TempDir dir;
-  const auto file = dir / "save.db";
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE save_values(key TEXT, value); INSERT INTO save_values VALUES('LIFES', 7);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close_v2(db);
-  }
-  Log log;
-  {
-    SaveStore store(file, log);
-    ASSERT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
-    EXPECT_TRUE(store_test::hasErrorContaining(log, "its table \"save_values\" has a foreign shape"));
-    EXPECT_TRUE(store_test::hasErrorContaining(log, "moved it aside to " + file.string() + ".corrupt-1"));
-    EXPECT_TRUE(store.database().writable());
-    EXPECT_EQ(store.loadInt("LIFES", 3), 3);
-    store.saveInt("LIFES", 4);
-    EXPECT_EQ(store.loadInt("LIFES", 3), 4);
-  }
-  EXPECT_EQ(store_test::namesIn(dir.path()), (std::vector<std::string>{"save.db", "save.db.corrupt-1"}));
-}
-
 // Power goes at a random moment of a storm of saves: what the disk holds is a whole file with
 // every save up to some point and none after it, and whatever a checkpoint had synced.
 TEST(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {

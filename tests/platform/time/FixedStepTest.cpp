@@ -54,15 +54,13 @@ TEST_F(FixedStepTest, SixtyFramesPerSecondAverageOut) {
   for (int steps : counter.stepsPerFrame) EXPECT_LE(steps, 1);
 }
 
+// The engine's frames go through the frame clock: a 30 s frame runs the quarter second of steps
+// it allows, and the half step left over carries into the next frame.
 TEST_F(FixedStepTest, HugeFrameRunsNoMoreStepsThanTheCatchUpAllows) {
   frames(1, fixedStepSeconds);
   frames(1, 30);
   frames(1, fixedStepSeconds);
-  const int cap = static_cast<int>(std::ceil(FrameClock::maxCatchUp / fixedStepSeconds));
-  ASSERT_EQ(counter.stepsPerFrame.size(), 3u);
-  EXPECT_LE(counter.stepsPerFrame[1], cap);
-  EXPECT_GE(counter.stepsPerFrame[1], cap - 1);
-  EXPECT_EQ(counter.stepsPerFrame[2], 1);
+  EXPECT_EQ(counter.stepsPerFrame, (std::vector<int>{1, 12, 1}));
 }
 
 TEST_F(FixedStepTest, TimeScaleZeroRunsNoStepsButFramesGoOn) {

@@ -56,14 +56,14 @@ protected:
     files = LoopbackServer::serve(folder.path()).valueOr(nullptr);
     ASSERT_NE(files, nullptr);
 
-    hostile.server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/broken", [](const httplib::Request&, httplib::Response& response) {
       response.status = 500;
       response.set_content("oops", "text/plain");
     });
-    hostile.server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/loop", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/loop");
     });
-    hostile.server.Get(R"(/chain/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    hostile.server().Get(R"(/chain/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
       const int left = std::stoi(request.matches[1]);
       if (left == 0) {
         response.set_content("arrived", "text/plain");
@@ -71,22 +71,35 @@ protected:
         response.set_redirect("/chain/" + std::to_string(left - 1));
       }
     });
-    hostile.server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });
-    hostile.server.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/to-ftp", [this](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("ftp://127.0.0.1:" + std::to_string(hostile.port()) + "/");
     });
-    hostile.server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(kBodyCap + 1, 'x'), "text/plain");
     });
-    hostile.server.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/exact", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kBodyCap, 'x'), "text/plain");
+    });
+    hostile.server().Get("/exact-chunked", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == kBodyCap) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(std::min<std::size_t>(4096, kBodyCap - offset), 'x');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    hostile.server().Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
       response.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
         const std::string chunk(4096, 'x');
         return !stopStreaming && sink.write(chunk.data(), chunk.size());
       });
     });
-    hostile.server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+    hostile.server().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
       release.wait_for(std::chrono::seconds(10));
       response.set_content("late", "text/plain");
     });
@@ -137,6 +150,10 @@ TEST_F(WebClientTest, EveryKindOfDownloadEndsAsExpectedWithinOneFrame) {
       {"endless redirects", hostile.url("/loop"), WebResult::ConnectionError, 302, "", "redirect"},
       {"redirect to a file", hostile.url("/to-file"), WebResult::ConnectionError, 302, "", "Unsupported protocol"},
       {"redirect to ftp", hostile.url("/to-ftp"), WebResult::ConnectionError, 302, "", "Unsupported protocol"},
+      {"declared body of exactly the cap", hostile.url("/exact"), WebResult::Success, 200, std::string(kBodyCap, 'x'),
+       ""},
+      {"chunked body of exactly the cap", hostile.url("/exact-chunked"), WebResult::Success, 200,
+       std::string(kBodyCap, 'x'), ""},
       {"declared body over the cap", hostile.url("/big"), WebResult::ConnectionError, 200, "", tooBig},
       {"endless chunked body", hostile.url("/endless"), WebResult::ConnectionError, 200, "", tooBig},
       {"file address", "file:///etc/passwd", WebResult::ConnectionError, 0, "", refused},
@@ -300,6 +317,38 @@ TEST_F(WebClientTest, RequestsAreHandedOverInTheOrderTheyEnd) {
   ASSERT_TRUE(slow->done());
   // Released at once, the held answer arrives well within the one-second timeout.
   EXPECT_EQ(slow->text(), "late");
+}
+
+// What the game downloads with: no limit of its own is given anywhere.
+TEST(WebClientDefaultsTest, TheGameDownloadsWithinEightMebibytesAndFifteenSeconds) {
+  Log log;
+  const WebClient web(log);
+  EXPECT_EQ(web.limits().totalTimeoutMs, 15'000);
+  EXPECT_EQ(web.limits().connectTimeoutMs, 5'000);
+  EXPECT_EQ(web.limits().maxRedirects, 3);
+  EXPECT_EQ(web.limits().maxBodyBytes, 8u * 1024 * 1024);
+  EXPECT_TRUE(web.limits().trustedAuthorities.empty());
+}
+
+TEST(WebClientDefaultsTest, ABodyOfEightMebibytesArrivesAndOneByteMoreIsRefused) {
+  constexpr std::size_t cap = 8u * 1024 * 1024;
+  ScriptedServer server;
+  server.server().Get("/exact", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(cap, 'x'), "text/plain");
+  });
+  server.server().Get("/over", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(cap + 1, 'x'), "text/plain");
+  });
+  server.start();
+  Log log;
+  WebClient web(log);
+  auto exact = web.get(server.url("/exact"));
+  auto over = web.get(server.url("/over"));
+  web.beginFrame(true);
+  EXPECT_EQ(exact->result(), WebResult::Success) << exact->error();
+  EXPECT_EQ(exact->body().size(), cap);
+  EXPECT_EQ(over->result(), WebResult::ConnectionError);
+  EXPECT_EQ(over->error(), "response body is over the 8388608-byte limit");
 }
 
 TEST(WebClientLifetimeTest, DestroyingTheClientAbortsATransferInFlight) {

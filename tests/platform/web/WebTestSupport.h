@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,36 +46,46 @@ private:
   std::filesystem::path path_;
 };
 
-// An httplib server on 127.0.0.1 whose handlers the test registers before start().
+// An httplib server on 127.0.0.1 whose handlers the test registers before start(): plain HTTP,
+// or HTTPS with the given certificate and key.
 class ScriptedServer {
 public:
+  ScriptedServer() : server_(std::make_unique<httplib::Server>()) {}
+  ScriptedServer(const std::filesystem::path& certificate, const std::filesystem::path& key)
+      : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())), scheme_("https") {
+    if (!server_->is_valid()) std::abort();
+  }
   ~ScriptedServer() {
     if (!thread_.joinable()) return;
-    server.stop();
+    server_->stop();
     thread_.join();
   }
 
   void start() {
     // Connections that curl keeps open would each hold one of the server's few threads.
-    server.set_keep_alive_max_count(1);
+    server_->set_keep_alive_max_count(1);
     // The library's backlog of 5 would drop some of the connections a test opens at once.
-    server.set_socket_options([this](socket_t handle) {
+    server_->set_socket_options([this](socket_t handle) {
       httplib::default_socket_options(handle);
       listening_ = handle;
     });
-    port_ = server.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ < 0) std::abort();
     ::listen(listening_, SOMAXCONN);
-    thread_ = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
-  std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+  std::string url(std::string_view path) const {
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
   int port() const { return port_; }
 
-  httplib::Server server;
+  httplib::Server& server() { return *server_; }
 
 private:
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
   std::thread thread_;
   socket_t listening_ = INVALID_SOCKET;
   int port_ = -1;
