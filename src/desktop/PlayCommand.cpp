@@ -273,10 +273,11 @@ private:
     pointerReleased_ = true;
   }
 
-  // The pointer is locked in the level while the window has focus; Escape frees it until the
-  // next click.
+  // The pointer is locked in the level and the HUD showcase while the window has focus; Escape
+  // frees it until the next click.
   void followPointerLock() {
-    const bool inLevel = engine_.activeScene().name() == "TheGame";
+    const std::string& scene = engine_.activeScene().name();
+    const bool inLevel = scene == "TheGame" || scene == "HudShowcase";
     engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_);
     window_.setPointerLocked(engine_.input().pointerLocked());
   }
