@@ -155,7 +155,7 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       return 2;
     }
     const auto folder = data ? std::optional<std::filesystem::path>(*data) : std::nullopt;
-    return showcase ? runShowcaseDemo(std::cout, folder) : runDemo(std::cout, std::cerr, folder);
+    return showcase ? runShowcaseDemo(std::cout, std::cerr, folder) : runDemo(std::cout, std::cerr, folder);
   }
   std::vector<std::string_view> known = {"run", "demo", "--help"};
   for (const auto& entry : extra) known.push_back(entry.first);
