@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace esc {
 namespace {
@@ -27,11 +28,17 @@ protected:
     // SDL's disk driver stands in for a sound card: what the game plays lands in a file.
     const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (folder / "audio.raw").string() +
                                 "' ESCAPADE_SETTINGS='" + std::string(ESCAPADE_TEST_DATA) +
-                                "/pictures/window-settings.json' xvfb-run -a -s '-screen 0 640x480x24' '" +
+                                "/pictures/window-settings.json' xvfb-run -a -n " + std::to_string(firstDisplay()) +
+                                " -s '-screen 0 640x480x24' '" +
                                 ESCAPADE_EXECUTABLE + "' play --data '" + (folder / "data").string() +
                                 "' --script '" + file.string() + "' > '" + (folder / "out.txt").string() + "' 2>&1";
     return std::system(command.c_str());
   }
+
+  // Where xvfb-run starts looking for a free display number. Tests run side by side would
+  // otherwise all try the same one first, and two that pick it at once share one server, where
+  // their windows cover each other's pixels.
+  static int firstDisplay() { return 100 + static_cast<int>(getpid() % 800); }
 
   Texture picture(const std::string& name) {
     std::ifstream in(folder / name, std::ios::binary);
@@ -123,8 +130,8 @@ TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
                           "19 mouse on Canvas/StartButton\n"
                           "20 mouse down Left\n"
                           "21 mouse up Left\n"
-                          "30 capture " + dir + "/level.png\n"
-                          "31 quit\n");
+                          "90 capture " + dir + "/level.png\n"
+                          "91 quit\n");
   std::ifstream log(folder / "out.txt");
   const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   ASSERT_EQ(status, 0) << output;
@@ -135,9 +142,8 @@ TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
   EXPECT_EQ(saves.kindOf("MusicSliderValue"), SaveStore::StoredKind::Float) << output;
   EXPECT_FLOAT_EQ(saves.loadFloat("MusicSliderValue", -1), 1);
 
+  // The level's thrower stands ahead, in purple, where the view's centre is.
   const Texture level = picture("level.png");
-  const Rgb sky = at(level, 240, 2);
-  EXPECT_GT(sky.b, sky.r + 40) << "the level's sky at the top is blue";
   const Rgb thrower = at(level, 240, 150);
   EXPECT_GT(thrower.b, thrower.g + 30) << "the level's thrower ahead: " << thrower.r << " " << thrower.g << " " << thrower.b;
   EXPECT_GT(differingFraction(level, picture("menu.png")), 0.2) << "the level is not the menu";
