@@ -210,5 +210,18 @@ TEST_F(RunMistakesTest, AMisspeltCommandOrOptionOfTheCommandLineGetsANearOne) {
   }
 }
 
+// The assets' sounds are the build's: a clip no sound is named after loads all the same, with
+// a warning at its place in the file.
+TEST_F(RunMistakesTest, AClipNameWithNoSoundIsWarnedAbout) {
+  write("sounds.json", "{\"scene\": \"Sounds\", \"objects\": [\n"
+                       "  {\"name\": \"Gun\", \"components\": [{\"type\": \"AudioSource\", \"fields\": {\"clip\": \"clip:Gunshot\"}}]},\n"
+                       "  {\"name\": \"Door\", \"components\": [{\"type\": \"AudioSource\", \"fields\": {\"clip\": \"clip:DoorSwing\"}}]}]}");
+  const std::filesystem::path file = write("sounds.scenario", "scene sounds.json\nload Sounds\nexpect scene Sounds\n");
+  const Outcome outcome = run({file.string()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, file.string() + ":1: warning: " + (folder / "sounds.json").string() +
+                                ":2:77: unknown clip \"Gunshot\" (did you mean \"GunShot\"?): the assets have no sound of that name\n");
+}
+
 }  // namespace
 }  // namespace esc
