@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include "app/DemoNarration.h"
 #include "app/DemoWebsite.h"
 #include "app/GameSetup.h"
 #include "app/driver/SceneDriver.h"
@@ -40,39 +41,14 @@ namespace {
 
 // Drives the game as a player would, through buttons and scene events, and narrates. What it
 // says happened is read back from the game; what it writes itself is what the player does.
-class DemoPlayer {
+class DemoPlayer : DemoNarration {
 public:
   DemoPlayer(std::ostream& out, std::ostream& errors, Host& host, const DemoWebsite& website)
-      : out_(out), errors_(errors), host_(host), engine_(host.engine()), driver_(engine_), website_(website) {}
+      : DemoNarration(out, errors, host.engine()), host_(host), driver_(engine_), website_(website) {}
 
   bool run();
 
 private:
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.runFrame(frameTime);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
-
-  // Each step is stamped with both clocks: real time runs on while the game is paused (time
-  // scale 0), game time does not.
-  void say(const std::string& text) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "[real %7.2f s | game %7.2f s] ", engine_.time().realtimeSinceStartup(),
-                  engine_.time().time());
-    out_ << stamp << text << "\n";
-  }
-  void detail(const std::string& text) { out_ << std::string(kStampWidth, ' ') << text << "\n"; }
-  void fail(const std::string& text) { errors_ << "demo: " << text << "\n"; }
-
-  // New lines of the game's own log since the last call, marked as the game's.
-  void showLog() {
-    const Log& log = engine_.log();
-    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
-      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
-      detail(std::string(line.level == LogLevel::Error ? "game log, error: " : "game log: ") + line.text);
-    }
-  }
-
   // What a lookup found missing, said as such rather than replaced by a guess.
   static std::string missing(const std::string& why) { return "[not found: " + why + "]"; }
   template <class T>
@@ -175,24 +151,13 @@ private:
   bool finishLevel();
   bool goHome();
 
-  static constexpr double frameTime = 1.0 / 60;
-  static constexpr std::size_t kStampWidth = 34;  // "[real    0.00 s | game    0.00 s] "
-  std::ostream& out_;
-  std::ostream& errors_;
   Host& host_;
-  Engine& engine_;
   SceneDriver driver_;
   const DemoWebsite& website_;
-  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
 };
 
 bool DemoPlayer::openMenu() {
-  if (!engine_.loadScene("MainMenu")) return false;
-  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
-    fail(loaded.error());
-    return false;
-  }
-  frames(1);
+  if (!openScene("MainMenu")) return false;
   say("The main menu opens (scene \"" + engine_.activeScene().name() + "\").");
   detail("title " + text("Canvas/Title") + ", lives " + text("Canvas/Counters/Lives") + ", coins " +
          text("Canvas/Counters/Coins"));

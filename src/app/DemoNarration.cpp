@@ -15,25 +15,28 @@ void DemoNarration::frames(int count) {
 void DemoNarration::seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
 
 void DemoNarration::say(const std::string& text) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "[%7.2fs] ", engine_.time().realtimeSinceStartup());
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "[real %7.2f s | game %7.2f s] ", engine_.time().realtimeSinceStartup(),
+                engine_.time().time());
   out_ << stamp << text << "\n";
 }
 
-void DemoNarration::detail(const std::string& text) { out_ << "            " << text << "\n"; }
+void DemoNarration::detail(const std::string& text) { out_ << std::string(kStampWidth, ' ') << text << "\n"; }
+
+void DemoNarration::fail(const std::string& text) { errors_ << "demo: " << text << "\n"; }
 
 void DemoNarration::showLog() {
   const Log& log = engine_.log();
   for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
     const LogLine& line = log.lines()[logShown_ - log.firstKept()];
-    detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
+    detail(std::string(line.level == LogLevel::Error ? "game log, error: " : "game log: ") + line.text);
   }
 }
 
 bool DemoNarration::openScene(std::string_view name) {
   if (!engine_.loadScene(name)) return false;
   if (Status loaded = engine_.applyPendingLoad(); !loaded) {
-    out_ << "demo: " << loaded.error() << "\n";
+    fail(loaded.error());
     return false;
   }
   frames(1);

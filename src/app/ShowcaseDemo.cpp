@@ -62,7 +62,8 @@ std::string enumName(TaskProgressType type) { return Codec<TaskProgressType>::wr
 // mouse, and narrates what the HUD shows, read from the HUD's own panels.
 class ShowcaseWalk : DemoNarration {
 public:
-  ShowcaseWalk(std::ostream& out, Host& host) : DemoNarration(out, host.engine()), driver_(engine_) {}
+  ShowcaseWalk(std::ostream& out, std::ostream& errors, Host& host)
+      : DemoNarration(out, errors, host.engine()), driver_(engine_) {}
 
   bool run();
 
@@ -89,13 +90,13 @@ bool ShowcaseWalk::openFromMenu() {
   if (!openScene("MainMenu")) return false;
   say("The main menu opens; the player presses the HUD showcase button.");
   if (Result<std::optional<Json>> clicked = driver_.call("Canvas/ShowcaseButton", "Button", "Click", {}); !clicked) {
-    out_ << "demo: " << clicked.error() << "\n";
+    fail(clicked.error());
     return false;
   }
   frames(2);
   player_ = engine_.findObjectOfType<ExamplePlayerController>();
   if (engine_.activeScene().name() != "HudShowcase" || !player_ || !TrelvoHudManager::instance()) {
-    out_ << "demo: the showcase did not open with its player and HUD\n";
+    fail("the showcase did not open with its player and HUD");
     return false;
   }
   say("The showcase opens (scene \"HudShowcase\", build index " + std::to_string(engine_.activeScene().buildIndex()) +
@@ -263,7 +264,7 @@ bool ShowcaseWalk::run() {
   if (!openFromMenu()) return false;
   const GameObject* volumes = engine_.find("Volumes");
   if (!volumes) {
-    out_ << "demo: the showcase has no volumes\n";
+    fail("the showcase has no volumes");
     return false;
   }
   std::vector<ExampleTrigger*> row = volumes->getComponentsInChildren<ExampleTrigger>();
@@ -288,13 +289,13 @@ bool ShowcaseWalk::run() {
 
 }  // namespace
 
-int runShowcaseDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
+int runShowcaseDemo(std::ostream& out, std::ostream& errors, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
   HostSettings settings;
   if (dataFolder) settings.dataFolder = *dataFolder;
   settings.services = ServiceMode::Local;
   std::unique_ptr<Host> host = makeGameHost(settings);
-  ShowcaseWalk walk(out, *host);
+  ShowcaseWalk walk(out, errors, *host);
   const bool completed = walk.run();
   out << (completed ? "\nThe showcase is complete.\n" : "\nThe showcase stopped early.\n");
   return completed ? 0 : 1;

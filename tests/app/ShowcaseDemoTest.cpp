@@ -10,7 +10,9 @@ namespace {
 
 std::string walkShowcase(int& exitCode) {
   std::ostringstream out;
-  exitCode = runShowcaseDemo(out, makeTemporaryFolder("escapade-showcase-test-"));
+  std::ostringstream errors;
+  exitCode = runShowcaseDemo(out, errors, makeTemporaryFolder("escapade-showcase-test-"));
+  EXPECT_EQ(errors.str(), "");
   return out.str();
 }
 

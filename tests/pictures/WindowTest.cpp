@@ -72,9 +72,9 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
                           "13 mouse move 300 0\n"
                           "16 capture " + dir + "/turned.png\n"
                           "17 key down W\n"
-                          "30 key up W\n"
-                          "31 capture " + dir + "/walked.png\n"
-                          "32 quit\n");
+                          "45 key up W\n"
+                          "46 capture " + dir + "/walked.png\n"
+                          "47 quit\n");
   std::ifstream log(folder / "out.txt");
   const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   ASSERT_EQ(status, 0) << output;
