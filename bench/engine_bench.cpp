@@ -47,6 +47,9 @@ public:
 class Spinner : public Component {
 public:
   static constexpr std::string_view typeName = "BenchSpinner";
+  static void declare(Declaration<Spinner>& d) { d.op("spinOnce", &Spinner::spinOnce); }
+
+  void spinOnce() { ++resumes; }
 
   Routine spin(bool zeroSeconds) {
     for (;;) {
@@ -292,6 +295,63 @@ BENCHMARK(BM_DestroySiblings)
     ->Arg(20000)
     ->Arg(40000)
     ->Complexity(benchmark::oN)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- owners of routines
+
+enum class OwnerEnd { Destroy, Deactivate, DelayedDestroy };
+
+// Args: how many root objects, each with a running routine and a pending delayed call, and how
+// they end: 0 destroyed, 1 deactivated, 2 destroyed after a delay, all in one frame.
+void BM_EndOwnersOfRoutines(benchmark::State& state) {
+  declareBenchTypes();
+  const auto count = static_cast<int>(state.range(0));
+  const auto end = static_cast<OwnerEnd>(state.range(1));
+  Engine engine;
+  std::vector<GameObject*> owners;
+  owners.reserve(static_cast<std::size_t>(count));
+  double seconds = 0;
+  for (auto _ : state) {
+    owners.clear();
+    for (int i = 0; i < count; ++i) {
+      GameObject& owner = engine.createObject("Owner");
+      Spinner& spinner = owner.addComponent<Spinner>();
+      spinner.startRoutine(spinner.spin(false));
+      spinner.invoke("spinOnce", 1000);
+      owners.push_back(&owner);
+    }
+    engine.runFrame(frameTime);
+
+    const auto start = Clock::now();
+    for (GameObject* owner : owners) {
+      switch (end) {
+        case OwnerEnd::Destroy: engine.destroy(*owner); break;
+        case OwnerEnd::Deactivate: owner->setActive(false); break;
+        case OwnerEnd::DelayedDestroy: engine.destroy(*owner, frameTime / 2); break;
+      }
+    }
+    engine.runFrame(frameTime);
+    if (end == OwnerEnd::DelayedDestroy) engine.runFrame(frameTime);
+    const double elapsed = secondsSince(start);
+    seconds += elapsed;
+    state.SetIterationTime(elapsed);
+
+    if (engine.scheduler().runningCount() != 0) {
+      state.SkipWithError("routines outlived their owners");
+      break;
+    }
+    for (GameObject* owner : owners) {
+      if (end == OwnerEnd::Deactivate) engine.destroy(*owner);
+    }
+    engine.runFrame(frameTime);
+  }
+  state.SetComplexityN(count);
+  state.counters["per_object_ns"] = seconds / (count * static_cast<double>(state.iterations())) * 1e9;
+}
+BENCHMARK(BM_EndOwnersOfRoutines)
+    ->ArgNames({"objects", "end"})
+    ->ArgsProduct({{5000, 20000, 40000, 160000}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,10 @@
 #include "app/Demo.h"
 #include "app/scenario/ScenarioRunner.h"
 
+#include "platform/core/Suggest.h"
+#include "platform/json/JsonPrint.h"
+
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,7 +21,9 @@ constexpr std::string_view usage =
     "usage:\n"
     "  escapade play                                    the game in a window (also with no command)\n"
     "  escapade demo                                    play the typical road through one level headless\n"
-    "  escapade run FILE.scenario [FILE.scenario ...]   run playtest scenarios headless\n"
+    "  escapade run [--verbose] FILE.scenario|FOLDER ...\n"
+    "                                                   run playtest scenarios headless; a folder\n"
+    "                                                   runs every .scenario file under it\n"
     "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
     "  escapade --help                                  this text\n"
     "\n"
@@ -26,24 +32,68 @@ constexpr std::string_view usage =
     "               demo uses a fresh temporary folder otherwise, so two runs print the same;\n"
     "               run uses a fresh temporary folder per scenario file otherwise\n"
     "\n"
-    "run prints every failed expectation and ends with the line \"N passed, N failed\".\n"
+    "  --verbose    run prints the game's log as it is written, with frame and game time\n"
+    "\n"
+    "run prints every failed expectation, a line per file when several run, and ends with\n"
+    "the line \"N passed, N failed\"; errors go to standard error. A file that checks\n"
+    "nothing is an error.\n"
     "exit status: 0 all passed, 1 an expectation failed, 2 a scenario or scene file could\n"
     "not be read, parsed or loaded (the run stops there).\n";
 
 }  // namespace
 
-int runScenarioFiles(const std::vector<std::string>& files, const std::optional<std::string>& data,
-                     ScenarioDisplay display) {
-  if (files.empty()) {
-    std::cerr << "escapade run: name at least one scenario file\n" << usage;
+namespace {
+
+// The files a run names: a folder stands for every scenario file under it, in name order, so
+// that a folder runs the same way on every machine.
+Result<std::vector<std::filesystem::path>> scenarioFiles(const std::vector<std::string>& named) {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& name : named) {
+    std::error_code failure;
+    if (!std::filesystem::is_directory(name, failure)) {
+      files.emplace_back(name);
+      continue;
+    }
+    std::vector<std::filesystem::path> found;
+    for (std::filesystem::recursive_directory_iterator it(name, failure), end; !failure && it != end; it.increment(failure)) {
+      if (it->is_regular_file(failure) && it->path().extension() == ".scenario") found.push_back(it->path());
+    }
+    if (failure) return Error{name + ": cannot read the folder: " + failure.message()};
+    if (found.empty()) return Error{name + ": the folder holds no .scenario file"};
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+}  // namespace
+
+int runScenarioFiles(const std::vector<std::string>& named, const std::optional<std::string>& data,
+                     ScenarioDisplay display, bool verbose) {
+  if (named.empty()) {
+    std::cerr << "escapade run: name at least one scenario file or folder\n" << usage;
+    return 2;
+  }
+  const Result<std::vector<std::filesystem::path>> files = scenarioFiles(named);
+  if (!files) {
+    std::cerr << files.error() << "\n";
+    std::cout << "0 passed, 0 failed" << std::endl;
     return 2;
   }
   ScenarioRunner runner(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt, display);
+  runner.setVerbose(verbose);
   ScenarioTotals totals;
-  for (const std::string& file : files) {
-    if (!runner.run(file, totals)) break;
+  for (const std::filesystem::path& file : *files) {
+    const ScenarioTotals before = totals;
+    const bool completed = runner.run(file, totals);
+    if (files->size() > 1) {
+      std::cout << file.string() << ": " << totals.passed - before.passed << " passed, " << totals.failed - before.failed
+                << " failed" << (completed ? "" : ", stopped") << "\n";
+    }
+    if (!completed) break;
   }
-  if (!totals.error.empty()) std::cout << totals.error << "\n";
+  std::cout.flush();
+  if (!totals.error.empty()) std::cerr << totals.error << std::endl;
   std::cout << totals.passed << " passed, " << totals.failed << " failed" << std::endl;
   if (!totals.error.empty()) return 2;
   return totals.failed > 0 ? 1 : 0;
@@ -52,6 +102,7 @@ int runScenarioFiles(const std::vector<std::string>& files, const std::optional<
 int runCli(int argc, char** argv, const CliCommands& extra, const std::string& fallback) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> data;
+  bool verbose = false;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -66,6 +117,10 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       data = args[++i];
       continue;
     }
+    if (args[i] == "--verbose") {
+      verbose = true;
+      continue;
+    }
     rest.push_back(args[i]);
   }
   if (rest.empty() && !fallback.empty()) rest.push_back(fallback);
@@ -75,7 +130,11 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
   }
   const std::string command = rest.front();
   rest.erase(rest.begin());
-  if (command == "run") return runScenarioFiles(rest, data);
+  if (command == "run") return runScenarioFiles(rest, data, {}, verbose);
+  if (verbose) {
+    std::cerr << "escapade: --verbose is an option of escapade run\n";
+    return 2;
+  }
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
     if (!rest.empty()) {
@@ -84,7 +143,9 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
     }
     return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
   }
-  std::cerr << "escapade: unknown command \"" << command << "\"\n" << usage;
+  std::vector<std::string_view> known = {"run", "demo", "--help"};
+  for (const auto& entry : extra) known.push_back(entry.first);
+  std::cerr << "escapade: unknown command " << quotedForMessage(command) << didYouMean(command, known) << "\n" << usage;
   return 2;
 }
 

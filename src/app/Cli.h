@@ -19,8 +19,9 @@ using CliCommands = std::map<std::string, CliCommand, std::less<>>;
 // The escapade command line: run, demo, --help and the commands given. `fallback` names the
 // command run without arguments ("" prints the usage). Returns the process exit code.
 // `escapade run`: prints the failed expectations and the closing line; returns the exit code.
+// A folder among `files` stands for every scenario file under it.
 int runScenarioFiles(const std::vector<std::string>& files, const std::optional<std::string>& data,
-                     ScenarioDisplay display = {});
+                     ScenarioDisplay display = {}, bool verbose = false);
 
 int runCli(int argc, char** argv, const CliCommands& extra = {}, const std::string& fallback = {});
 

@@ -50,6 +50,18 @@ GameWindow::~GameWindow() {
 
 void GameWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
+glm::vec2 GameWindow::pixelsPerPoint() const {
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  int width = 0;
+  int height = 0;
+  drawableSize(width, height);
+  if (pointsWide <= 0 || pointsHigh <= 0) return {1, 1};
+  return {static_cast<float>(width) / static_cast<float>(pointsWide),
+          static_cast<float>(height) / static_cast<float>(pointsHigh)};
+}
+
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 void GameWindow::toggleFullscreen() {

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <SDL.h>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
@@ -20,12 +21,17 @@ public:
 
   // The size in pixels that is drawn to (larger than the window's on high-density screens).
   void drawableSize(int& width, int& height) const;
+  // Pixels drawn per unit of SDL's window coordinates (mouse and touch come in those), x and y.
+  glm::vec2 pixelsPerPoint() const;
   void swap();
   // Between the window and the desktop's full screen, without reloading anything.
   void toggleFullscreen();
   void setVsync(bool on);
   // Locked, the pointer is hidden and only its motion counts, for turning the view.
   void setPointerLocked(bool locked);
+  // For what draws into the same window beside the game (the inspector).
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_GLContext glContext() const { return context_; }
 
 private:
   GameWindow() = default;

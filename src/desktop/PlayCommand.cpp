@@ -3,6 +3,7 @@
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "desktop/GameWindow.h"
+#include "desktop/Inspector.h"
 #include "desktop/PlayScript.h"
 #include "desktop/SdlKeys.h"
 #include "desktop/SoundPlayer.h"
@@ -13,7 +14,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -73,11 +78,25 @@ void pushKey(Uint32 type, SDL_Keycode key) {
   SDL_PushEvent(&event);
 }
 
-void pushButton(Uint32 type, Uint8 button) {
+void pushButton(Uint32 type, Uint8 button, std::array<int, 2> at) {
   SDL_Event event{};
   event.type = type;
   event.button.button = button;
   event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = at[0];
+  event.button.y = at[1];
+  SDL_PushEvent(&event);
+}
+
+// A scripted finger: "down", "move" or "up" at fractions of the window's width and height.
+void pushFinger(const std::string& phase, float x, float y) {
+  SDL_Event event{};
+  event.type = phase == "down" ? SDL_FINGERDOWN : phase == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = 1;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  event.tfinger.pressure = 1;
   SDL_PushEvent(&event);
 }
 
@@ -85,7 +104,12 @@ class PlayLoop {
 public:
   PlayLoop(Engine& engine, GameWindow& window, SoundPlayer& sound, const WindowOptions& options,
            std::vector<PlayAction> script)
-      : engine_(engine), window_(window), sound_(sound), options_(options), script_(std::move(script)) {}
+      : engine_(engine),
+        window_(window),
+        sound_(sound),
+        options_(options),
+        script_(std::move(script)),
+        inspector_(window.sdlWindow(), window.glContext()) {}
 
   int run() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -109,6 +133,7 @@ public:
       window_.drawableSize(width, height);
       engine_.screen() = {width, height};
       engine_.runFrame(delta);
+      inspector_.draw(engine_, delta);
       captureIfAsked(width, height);
       window_.swap();
       followPointerLock();
@@ -122,6 +147,7 @@ private:
   bool paused() const { return options_.pauseOnFocusLoss && !focused_ && script_.empty(); }
 
   void handle(const SDL_Event& event) {
+    if (event.type != SDL_QUIT && inspector_.handle(event)) return;
     Input& input = engine_.input();
     switch (event.type) {
       case SDL_QUIT: running_ = false; break;
@@ -151,25 +177,67 @@ private:
         break;
       }
       case SDL_MOUSEMOTION: {
-        int height = 0;
-        int width = 0;
-        window_.drawableSize(width, height);
-        const glm::vec2 position(static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y));
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger itself is handled below
         // Pointer motion up is positive, as the engine's axes count it.
         const glm::vec2 motion(static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel));
-        input.moveMouse(position, motion * options_.mouseScale);
+        input.moveMouse(screenPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                        motion * options_.mouseScale);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.type == SDL_MOUSEBUTTONDOWN) pointerReleased_ = false;
-        if (const int code = engineButtonFor(event.button.button)) input.setKey(code, event.type == SDL_MOUSEBUTTONDOWN);
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const glm::vec2 at = screenPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        input.moveMouse(at, glm::vec2(0));
+        if (down) pressAt(at);
+        if (const int code = engineButtonFor(event.button.button)) input.setKey(code, down);
         break;
+      }
+      // One finger works as the pointer with its left button held; other fingers are ignored.
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (event.type == SDL_FINGERDOWN && finger_ < 0) finger_ = event.tfinger.fingerId;
+        if (event.tfinger.fingerId != finger_) break;
+        int width = 0;
+        int height = 0;
+        window_.drawableSize(width, height);
+        const glm::vec2 at(event.tfinger.x * static_cast<float>(width), (1 - event.tfinger.y) * static_cast<float>(height));
+        const glm::vec2 motion(event.tfinger.dx * static_cast<float>(width), -event.tfinger.dy * static_cast<float>(height));
+        input.moveMouse(at, motion * options_.mouseScale);
+        if (event.type == SDL_FINGERDOWN) {
+          pressAt(at);
+          input.setKey(KeyCode::Mouse0, true);
+        } else if (event.type == SDL_FINGERUP) {
+          input.setKey(KeyCode::Mouse0, false);
+          finger_ = -1;
+        }
+        break;
+      }
       default: break;
     }
   }
 
+  // SDL's window coordinates (from the top-left) in the engine's screen pixels (from the
+  // bottom-left, y up), on high-density screens too.
+  glm::vec2 screenPoint(float x, float y) const {
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    const glm::vec2 scale = window_.pixelsPerPoint();
+    return {x * scale.x, static_cast<float>(height) - y * scale.y};
+  }
+
+  // A press on a button or a slider works the menu; anywhere else in the level it takes the
+  // pointer back for turning the view.
+  void pressAt(glm::vec2 at) {
+    if (!UiPointer::of(engine_).overControl(at)) pointerReleased_ = false;
+  }
+
   void pressButtonsFor(SDL_Keycode key) {
+    // Enter presses the button the keyboard's focus is on, not the key's shortcut.
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && UiPointer::of(engine_).focused()) return;
     const auto found = options_.buttonKeys.find(key);
     if (found == options_.buttonKeys.end()) return;
     for (const std::string& path : found->second) {
@@ -218,15 +286,24 @@ private:
         if (word(0) == "down" || word(0) == "tap") pushKey(SDL_KEYDOWN, key);
         if (word(0) == "up") pushKey(SDL_KEYUP, key);
         if (word(0) == "tap") taps_.push_back({frame_ + 1, key});
-      } else if (action.verb == "mouse" && word(0) == "move") {
+      } else if (action.verb == "mouse" && (word(0) == "move" || word(0) == "at" || word(0) == "on")) {
+        const std::array<int, 2> to = word(0) == "on" ? windowPointOf(word(1))
+                                                      : std::array{std::atoi(word(1).c_str()), std::atoi(word(2).c_str())};
+        const int dx = word(0) == "move" ? to[0] : to[0] - scriptedPointer_[0];
+        const int dy = word(0) == "move" ? to[1] : to[1] - scriptedPointer_[1];
+        scriptedPointer_ = {scriptedPointer_[0] + dx, scriptedPointer_[1] + dy};
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
-        event.motion.xrel = std::atoi(word(1).c_str());
-        event.motion.yrel = std::atoi(word(2).c_str());
+        event.motion.x = scriptedPointer_[0];
+        event.motion.y = scriptedPointer_[1];
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
         SDL_PushEvent(&event);
       } else if (action.verb == "mouse") {
         const Uint8 button = word(1) == "Right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-        pushButton(word(0) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, button);
+        pushButton(word(0) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, button, scriptedPointer_);
+      } else if (action.verb == "touch") {
+        pushFinger(word(0), static_cast<float>(std::atof(word(1).c_str())), static_cast<float>(std::atof(word(2).c_str())));
       } else if (action.verb == "capture") {
         captures_.push_back(word(0));
       } else if (action.verb == "quit") {
@@ -244,6 +321,25 @@ private:
         ++tap;
       }
     }
+  }
+
+  // The centre of a UI object's rectangle in SDL's window coordinates; where the pointer is
+  // when the object is missing or in no canvas, with a line saying so.
+  std::array<int, 2> windowPointOf(const std::string& path) {
+    const GameObject* object = engine_.find(path);
+    const std::optional<UiRect> rect = object ? screenRect(*object, engine_.screen()) : std::nullopt;
+    if (!rect) {
+      std::cerr << "escapade play: the script's \"" << path << "\" is no UI object on screen\n";
+      status_ = 2;
+      return scriptedPointer_;
+    }
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    const glm::vec2 scale = window_.pixelsPerPoint();
+    const glm::vec2 centre = rect->center();
+    return {static_cast<int>(std::lround(centre.x / scale.x)),
+            static_cast<int>(std::lround((static_cast<float>(height) - centre.y) / scale.y))};
   }
 
   void captureIfAsked(int width, int height) {
@@ -271,6 +367,9 @@ private:
   bool focused_ = true;
   bool pointerReleased_ = false;
   int status_ = 0;
+  SDL_FingerID finger_ = -1;                   // the finger working as the pointer
+  std::array<int, 2> scriptedPointer_{0, 0};  // where the script has put the mouse
+  Inspector inspector_;
 };
 
 }  // namespace

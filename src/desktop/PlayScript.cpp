@@ -23,8 +23,8 @@ Result<std::vector<PlayAction>> readPlayScript(const std::filesystem::path& file
     }
     words >> action.verb;
     for (std::string word; words >> word;) action.words.push_back(word);
-    const bool known = action.verb == "key" || action.verb == "mouse" || action.verb == "capture" ||
-                       action.verb == "quit";
+    const bool known = action.verb == "key" || action.verb == "mouse" || action.verb == "touch" ||
+                       action.verb == "capture" || action.verb == "quit";
     if (!known || action.frame < 0) {
       return Error{file.string() + ":" + std::to_string(number) + ": unknown action \"" + action.verb + "\""};
     }

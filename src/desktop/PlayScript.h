@@ -13,12 +13,17 @@ namespace esc {
 // real key or mouse takes) just before that frame runs:
 //   30 key down W        30 key up W        30 key tap Return
 //   40 mouse move 25 0   (pointer motion in pixels, right and down)
+//   41 mouse at 320 200  (the pointer to that place in the window, pixels from its top-left)
+//   42 mouse on Canvas/StartButton   (the pointer to the centre of that UI object)
 //   45 mouse down Left   46 mouse up Left
+//   47 touch down 0.5 0.4   48 touch move 0.6 0.4   49 touch up 0.6 0.4
+//                        (one finger, at fractions of the window's width and height)
+//   50 key tap F1        (the inspector)
 //   90 capture OUT.png   (the window's pixels after that frame is drawn)
 //   91 quit
 struct PlayAction {
   long frame = 0;
-  std::string verb;  // "key", "mouse", "capture", "quit"
+  std::string verb;  // "key", "mouse", "touch", "capture", "quit"
   std::vector<std::string> words;
 };
 

@@ -54,18 +54,25 @@ void MyTimerManager::update() {
   float d = time().deltaTime();
   if (isFastTime) d *= 0.5f;
   timeLeft += d;
+  if (shownOf(timeLeft) == shown_ && timerText.get() == shownOn_) return;
   UpdateTimer(timeLeft);
 }
 
-std::string MyTimerManager::timerLabel(float currentTime) {
+MyTimerManager::Shown MyTimerManager::shownOf(float currentTime) {
   const float u = currentTime + 1;
-  const float minutes = std::floor(u / 60);
-  const float seconds = std::floor(std::fmod(u, 60.0f));
-  return twoDigits(minutes) + " : " + twoDigits(seconds);
+  return {std::floor(u / 60), std::floor(std::fmod(u, 60.0f))};
+}
+
+std::string MyTimerManager::timerLabel(float currentTime) {
+  const Shown shown = shownOf(currentTime);
+  return twoDigits(shown.minutes) + " : " + twoDigits(shown.seconds);
 }
 
 void MyTimerManager::UpdateTimer(float currentTime) {
-  if (TextLabel* label = timerText.get()) label->setText(timerLabel(currentTime));
+  TextLabel* label = timerText.get();
+  shownOn_ = label;
+  shown_ = shownOf(currentTime);
+  if (label) label->setText(timerLabel(currentTime));
 }
 
 void MyTimerManager::SetFastTime(bool value) { isFastTime = value; }

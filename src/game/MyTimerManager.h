@@ -35,6 +35,19 @@ public:
   bool isFastTime = false;
   int bestTimeScore = 999;
   Ref<TextLabel> bestTimeText;
+
+private:
+  // The whole minutes and seconds a label shows.
+  struct Shown {
+    float minutes = -1;
+    float seconds = -1;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  static Shown shownOf(float currentTime);
+
+  // What the label was last given, so that a frame writes it only when that changes.
+  Shown shown_;
+  const TextLabel* shownOn_ = nullptr;
 };
 
 }  // namespace esc

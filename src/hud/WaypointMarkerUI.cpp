@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -77,9 +78,13 @@ void WaypointMarkerUI::lateUpdate() {
   const Camera* camera = hudCamera();
   if (!p || !camera) return;
 
-  const glm::vec2 edge = p->UIOffsetFromEdge;
-  const glm::vec2 size = rectT ? rectT->sizeDelta : glm::vec2(0);
   const Screen& screen = engine().screen();
+  // The margin and the marker's size in pixels, as its canvas draws them at this screen size;
+  // a marker that is a canvas of its own counts its units as pixels.
+  const std::optional<UiRect> placed = isCanvas(gameObject()) ? std::nullopt : screenRect(gameObject(), screen);
+  const float pixelsPerUnit = placed ? placed->pixelsPerUnit() : 1;
+  const glm::vec2 edge = p->UIOffsetFromEdge * pixelsPerUnit;
+  const glm::vec2 size = !rectT ? glm::vec2(0) : placed ? placed->pixelSize() : rectT->sizeDelta;
   const auto W = static_cast<float>(screen.width);
   const auto H = static_cast<float>(screen.height);
 
@@ -125,7 +130,10 @@ void WaypointMarkerUI::lateUpdate() {
     }
   }
 
-  transform().setPosition({clampLowFirst(s.x, minX, maxX), clampLowFirst(s.y, minY, maxY), 0});
+  // The Transform holds the pixel too: scripts read a screen marker's position from it.
+  const glm::vec2 pixel(clampLowFirst(s.x, minX, maxX), clampLowFirst(s.y, minY, maxY));
+  if (RectTransform* rect = rectT.get()) placePivotAt(*rect, pixel, screen);
+  transform().setPosition({pixel, 0});
 
   const float distance = glm::length(toTarget);
   label(distanceText, outX || outY ? p->showDistanceOffScreen : p->showDistanceOnScreen, p->fontPreset,

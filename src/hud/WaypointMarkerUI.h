@@ -14,8 +14,9 @@ class TextLabel;
 class Transform;
 class WaypointWorldMarker;
 
-// A waypoint's screen marker on the screen-overlay canvas, where one unit is one pixel from
-// the bottom-left corner and its world position is its centre. Over the target while the
+// A waypoint's screen marker on the screen-overlay canvas. Its pivot is placed on the target's
+// pixel through the canvas's layout, and its world position is that pixel (from the
+// bottom-left corner). Over the target while the
 // target is in view; held at the screen's margin, its arrow turned toward the target, while it
 // is not.
 class WaypointMarkerUI : public Component {

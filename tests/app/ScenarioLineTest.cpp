@@ -38,15 +38,21 @@ TEST(ScenarioLineTest, AValueMaySpanLinesAndKeepsLaterLineNumbersRight) {
 }
 
 TEST(ScenarioLineTest, UnclosedStringsAndValuesAreRefusedWithTheirLine) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"frames 1\nexpect text A \"open\n", "line 2: a string is not closed"},
-      {"expect text A \"a\\\nb\"\n", "line 1: a string is not closed"},
-      {"set A B.c [1, 2\n", "line 1: a value is not closed"},
+  const struct {
+    std::string text;
+    int line;
+    std::string error;
+  } cases[] = {
+      {"frames 1\nexpect text A \"open\n", 2, "a string is not closed"},
+      {"expect text A \"a\\\nb\"\n", 1, "a string is not closed"},
+      {"set A B.c [1, 2\n", 1, "a value is not closed"},
   };
-  for (const auto& [text, error] : cases) {
-    const Result<std::vector<ScenarioLine>> lines = parseScenario(text);
-    EXPECT_FALSE(lines.ok()) << text;
-    EXPECT_EQ(lines.error(), error) << text;
+  for (const auto& c : cases) {
+    int line = 0;
+    const Result<std::vector<ScenarioLine>> lines = parseScenario(c.text, &line);
+    EXPECT_FALSE(lines.ok()) << c.text;
+    EXPECT_EQ(lines.error(), c.error) << c.text;
+    EXPECT_EQ(line, c.line) << c.text;
   }
 }
 

@@ -136,14 +136,15 @@ TEST_F(ScenarioRunnerTest, LogExpectationsMatchWholeLinesAndNoLogRefusesAPrefix)
 
 TEST_F(ScenarioRunnerTest, EachFileStartsFromAFreshProcessState) {
   write("labels.json", labelScene);
-  const auto first = write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\n");
+  const auto first =
+      write("first.scenario", "store int LIFES 7\nscene labels.json\nload Labels\ntimescale 0\nexpect timescale 0\n");
   const auto second = write("second.scenario", "expect store none LIFES\nexpect timescale 1\nexpect scene \"\"\n");
   ScenarioRunner runner(out, std::nullopt);
   ScenarioTotals totals;
   ASSERT_TRUE(runner.run(first, totals));
   ASSERT_TRUE(runner.run(second, totals));
   EXPECT_EQ(totals.failed, 0) << out.str();
-  EXPECT_EQ(totals.passed, 3);
+  EXPECT_EQ(totals.passed, 4);
 }
 
 TEST_F(ScenarioRunnerTest, AnExpectationOnWhatIsNotThereFailsAndTheRunGoesOn) {
@@ -224,6 +225,39 @@ TEST_F(ScenarioRunnerTest, TextThatIsNotUtf8IsReportedNotThrown) {
   EXPECT_EQ(totals.error, "");
   EXPECT_EQ(totals.failed, 1);
   EXPECT_NE(out.str().find("expected: \"\xEF\xBF\xBD\""), std::string::npos) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, DumpPrintsTheSubtreeWithComponentsFieldsAndTheIndexOfSameNamedSiblings) {
+  write("rows.json", R"({ "scene": "Rows", "objects": [{ "name": "Tasks", "children": [
+    { "name": "Row", "active": false, "components": [{ "type": "TextLabel", "fields": { "text": "first" } }] },
+    { "name": "Row", "layer": "UI", "components": [{ "type": "Slider", "fields": { "value": 0.5 } }] } ] }] })");
+  const ScenarioTotals totals = run(write("dump.scenario", "scene rows.json\nload Rows\ndump Tasks\nexpect children Tasks 2\n"));
+  EXPECT_EQ(totals.error, "");
+  const std::string dump = out.str();
+  const std::string expectedLines[] = {
+      "dump.scenario:3: dump of \"Tasks\"\n  Tasks (active, tag \"Untagged\", layer \"Default\")\n    Transform\n",
+      "    Row (inactive, tag \"Untagged\", layer \"Default\")\n",
+      "      TextLabel\n        enabled: true\n        text: \"first\"\n",
+      "    Row[1] (active, tag \"Untagged\", layer \"UI\")\n",
+      "        value: 0.5\n",
+  };
+  for (const std::string& line : expectedLines) EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin:\n" << dump;
+}
+
+TEST_F(ScenarioRunnerTest, VerbosePrintsTheGamesLogAsItIsWrittenWithFrameAndGameTime) {
+  write("health.json", R"({ "scene": "Health", "objects": [
+    { "name": "Player", "components": [{ "type": "PlayerController" },
+      { "type": "MyPlayerHealthController", "fields": { "playerController": "@Player" } }] }] })");
+  const auto scenario = write("verbose.scenario",
+                              "scene health.json\nload Health\nframes 2\n"
+                              "call Player MyPlayerHealthController.CheckPlayerHealth 0\n"
+                              "expect log \"currentHealth :100\"\n");
+  ScenarioRunner runner(out, std::nullopt);
+  runner.setVerbose(true);
+  ScenarioTotals totals;
+  ASSERT_TRUE(runner.run(scenario, totals)) << totals.error;
+  EXPECT_NE(out.str().find("  log, frame 3, game time 0.05 s: [info] currentHealth :100\n"), std::string::npos)
+      << out.str();
 }
 
 }  // namespace

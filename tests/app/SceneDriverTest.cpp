@@ -44,32 +44,32 @@ TEST_F(SceneDriverTest, EveryStepThatCannotBeDoneSaysWhyInsteadOfHandingBackNoth
     std::string message;
   };
   const Case cases[] = {
-      {"no object", [&] { return errorOf(driver.find("Panel/Nowhere")); }, "no object at \"Panel/Nowhere\""},
+      {"no object", [&] { return errorOf(driver.find("Panel/Nowhere")); }, "no object at \"Panel/Nowhere\" (\"Panel\" has no child \"Nowhere\")"},
       {"unknown type", [&] { return errorOf(driver.type("Geometry")); }, "unknown type \"Geometry\""},
       {"unknown component type", [&] { return errorOf(driver.componentType("Sldier")); },
-       "unknown component type \"Sldier\""},
+       "unknown component type \"Sldier\" (did you mean \"Slider\"?)"},
       {"component absent", [&] { return errorOf(driver.component(*driver.find("Title"), sliderType())); },
        "\"Title\" has no Slider"},
       {"typed component absent", [&] { return errorOf(driver.component<TextLabel>("Panel")); },
        "\"Panel\" has no TextLabel"},
       {"typed component on no object", [&] { return errorOf(driver.component<TextLabel>("Nowhere")); },
-       "no object at \"Nowhere\""},
+       "no object at \"Nowhere\" (no root object is named \"Nowhere\"; the root objects are \"Panel\", \"Title\")"},
       {"no such operation", [&] { return errorOf(driver.call("Panel", "Slider", "Spin")); },
        "Slider has no operation \"Spin\""},
       {"a call on no object", [&] { return errorOf(driver.call("Nowhere", "Slider", "SetValue", {1})); },
-       "no object at \"Nowhere\""},
+       "no object at \"Nowhere\" (no root object is named \"Nowhere\"; the root objects are \"Panel\", \"Title\")"},
       {"a call on a component that is not there", [&] { return errorOf(driver.call("Title", "Slider", "SetValue", {1})); },
        "\"Title\" has no Slider"},
       {"an instance operation without its object",
        [&] { return errorOf(driver.call(*driver.type("Animator"), nullptr, "Play", {"Run"})); },
        "Animator.Play is not static: name the object it is called on"},
-      {"no such field", [&] { return errorOf(driver.field(*slider, "Slider", "vaule")); }, "Slider has no field \"vaule\""},
+      {"no such field", [&] { return errorOf(driver.field(*slider, "Slider", "vaule")); }, "Slider has no field \"vaule\" (did you mean \"value\"?)"},
       {"a field named through a base type",
        [&] {
          const Component& collider = *driver.component(*driver.find("Panel"), *driver.componentType("Collider"));
          return errorOf(driver.read(collider, "Collider", "sizee"));
        },
-       "Collider has no field \"sizee\""},
+       "Collider has no field \"sizee\" (did you mean \"size\"?)"},
       {"a read-only field",
        [&] { return errorOf(driver.writable("Animator", *driver.field(*animator, "Animator", "state"))); },
        "Animator.state is read only"},

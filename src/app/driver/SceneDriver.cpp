@@ -1,6 +1,11 @@
 #include "app/driver/SceneDriver.h"
 
+#include "platform/core/Suggest.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/scene/EngineContext.h"
+#include "platform/scene/ObjectPath.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace esc {
 
@@ -14,18 +19,65 @@ std::string memberName(std::string_view typeName, std::string_view member) {
 
 Result<GameObject&> SceneDriver::find(std::string_view path) const {
   if (GameObject* found = engine_.find(path)) return *found;
-  return Error{"no object at \"" + std::string(path) + "\""};
+  return Error{"no object at " + quotedForMessage(path) + nearestPath(path)};
 }
+
+// A path that misses among this many names or fewer lists them.
+constexpr std::size_t kListedNames = 8;
+
+// Where the path stops matching, and the names that were there instead.
+std::string SceneDriver::nearestPath(std::string_view path) const {
+  std::vector<std::string_view> names;
+  std::string_view rest = path;
+  std::string reached;
+  std::vector<GameObject*> level;
+  for (const Scene* scene : engine_.loadedScenes()) level.insert(level.end(), scene->roots().begin(), scene->roots().end());
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view step = rest.substr(0, slash);
+    GameObject* next = pickPathStep(level, step, [](const GameObject& o) { return o.name(); });
+    if (!next) {
+      for (const GameObject* o : level) names.push_back(o->name());
+      const std::string where = reached.empty() ? "no root object is named " : "\"" + reached + "\" has no child ";
+      std::string hint = didYouMean(parsePathStep(step).name, names);
+      if (!hint.empty()) {
+        hint = "; " + hint.substr(2, hint.size() - 3);
+      } else if (!names.empty() && names.size() <= kListedNames) {
+        hint = reached.empty() ? "; the root objects are " : "; its children are ";
+        for (std::size_t i = 0; i < names.size(); ++i) hint += (i ? ", " : "") + quotedForMessage(names[i]);
+      }
+      return " (" + where + quotedForMessage(step) + hint + ")";
+    }
+    if (slash == std::string_view::npos) return "";
+    reached += (reached.empty() ? "" : "/") + std::string(step);
+    level.clear();
+    for (Transform* child : next->transform().children()) level.push_back(&child->gameObject());
+    rest = rest.substr(slash + 1);
+  }
+}
+
+namespace {
+
+std::vector<std::string_view> registeredNames(bool componentsOnly) {
+  std::vector<std::string_view> names;
+  for (std::string_view name : TypeRegistry::global().names()) {
+    if (!componentsOnly || TypeRegistry::global().find(name)->isComponent) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
 
 Result<const TypeInfo&> SceneDriver::type(std::string_view typeName) const {
   if (const TypeInfo* found = TypeRegistry::global().find(typeName)) return *found;
-  return Error{"unknown type \"" + std::string(typeName) + "\""};
+  return Error{"unknown type " + quotedForMessage(typeName) + didYouMean(typeName, registeredNames(false))};
 }
 
 Result<const TypeInfo&> SceneDriver::componentType(std::string_view typeName) const {
   const TypeInfo* found = TypeRegistry::global().find(typeName);
-  if (!found || !found->isComponent) return Error{"unknown component type \"" + std::string(typeName) + "\""};
-  return *found;
+  if (found && found->isComponent) return *found;
+  if (found) return Error{quotedForMessage(typeName) + " is a class of static operations, not a component type"};
+  return Error{"unknown component type " + quotedForMessage(typeName) + didYouMean(typeName, registeredNames(true))};
 }
 
 Result<Component&> SceneDriver::component(const GameObject& on, const TypeInfo& type) const {
@@ -59,7 +111,8 @@ Result<std::optional<Json>> SceneDriver::call(std::string_view path, std::string
 Result<const FieldInfo&> SceneDriver::field(const Component& on, std::string_view typeName,
                                             std::string_view fieldName) const {
   if (const FieldInfo* found = on.type().field(fieldName)) return *found;
-  return Error{std::string(typeName) + " has no field \"" + std::string(fieldName) + "\""};
+  return Error{std::string(typeName) + " has no field " + quotedForMessage(fieldName) +
+               didYouMean(fieldName, on.type().fieldNames())};
 }
 
 Result<Json> SceneDriver::read(const Component& on, std::string_view typeName, std::string_view fieldName) const {

@@ -60,6 +60,8 @@ public:
   bool holds(const Component& on, const FieldInfo& field, const Json& expected) const;
 
 private:
+  std::string nearestPath(std::string_view path) const;
+
   Engine& engine_;
 };
 

@@ -3,13 +3,18 @@
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Format.h"
+#include "platform/core/Suggest.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/Transform.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <ostream>
 
 namespace esc {
@@ -21,15 +26,24 @@ namespace {
 void registerScene(ScenarioStep& s) {
   s.tokens(2);
   const std::filesystem::path path = s.run.file().parent_path() / s.word(1);
-  Result<SceneFile*> registered = s.engine().sceneFiles().add(path);
+  std::vector<std::string> replaced;
+  Result<SceneFile*> registered = s.engine().sceneFiles().add(path, &replaced);
   if (!registered) s.stop(registered.error());
+  for (const std::string& warning : replaced) s.warn(warning);
   if (Status checked = checkScene(s.engine(), **registered); !checked) s.stop(checked.error());
 }
 
 void loadScene(ScenarioStep& s) {
   s.tokens(2);
   const std::string& name = s.word(1);
-  if (!s.engine().sceneFiles().find(name)) s.stop("no scene \"" + name + "\" is registered");
+  if (!s.engine().sceneFiles().find(name)) {
+    const std::vector<std::string_view> known = s.engine().sceneFiles().names();
+    std::string listed;
+    for (std::string_view scene : known) listed += (listed.empty() ? "" : ", ") + quotedForMessage(scene);
+    s.stop("no scene " + quotedForMessage(name) + " is registered" + didYouMean(name, known) +
+           "; the registered scenes are " + (listed.empty() ? "none" : listed) +
+           " (register a scene file with scene FILE first)");
+  }
   s.engine().loadScene(name);
   if (Status loaded = s.engine().applyPendingLoad(); !loaded) s.stop(loaded.error());
   s.run.runFrames(1);
@@ -109,7 +123,16 @@ void callOperation(ScenarioStep& s) {
     return dot != std::string::npos && s.driver().type(text.substr(0, dot)).ok();
   };
   const bool onObject = isMember(2);
-  if (!onObject && !isMember(1)) s.stop("expected call PATH Type.Operation or call Type.Operation");
+  if (!onObject && !isMember(1)) {
+    // The member word is the one with a dot; its type is what is wrong.
+    for (std::size_t index : {std::size_t{2}, std::size_t{1}}) {
+      if (index >= s.line.tokens.size() || s.line.tokens[index].quoted) continue;
+      const std::string& text = s.line.tokens[index].text;
+      const std::size_t dot = text.find('.');
+      if (dot != std::string::npos && dot > 0) s.check(s.driver().type(text.substr(0, dot)));
+    }
+    s.stop("expected call PATH Type.Operation [VALUE ...] or call Type.Operation [VALUE ...]");
+  }
   const std::size_t memberIndex = onObject ? 2 : 1;
   const auto [typeName, opName] = s.member(memberIndex);
   const TypeInfo& type = s.check(s.driver().type(typeName));
@@ -161,9 +184,56 @@ void pressKey(ScenarioStep& s) {
   }
 }
 
+// The pointer (mouse or a finger) at X Y screen pixels from the bottom-left corner, y up:
+// moved there, then pressed, released, or tapped (down for one frame) with Mouse0.
+void movePointer(ScenarioStep& s) {
+  s.tokens(4);
+  const std::string& action = s.word(1);
+  if (action != "move" && action != "down" && action != "up" && action != "tap") {
+    s.stop("expected pointer move, pointer down, pointer up or pointer tap, then X Y");
+  }
+  Input& input = s.engine().input();
+  const glm::vec2 at(s.number(2), s.number(3));
+  input.moveMouse(at, at - input.mousePosition());
+  if (action == "down" || action == "tap") input.setKey(KeyCode::Mouse0, true);
+  if (action == "up") input.setKey(KeyCode::Mouse0, false);
+  if (action == "tap") s.run.keysToRelease.push_back(KeyCode::Mouse0);
+}
+
 void holdAxis(ScenarioStep& s) {
   s.tokens(3);
   if (!s.engine().input().holdAxis(s.word(1), s.number(2))) s.stop("unknown axis \"" + s.word(1) + "\"");
+}
+
+// `dump PATH`: the object and everything below it, each with its components and their fields'
+// values, so that a scenario's writer sees what a path reaches and what to expect of it.
+// An object after the first of its name among its siblings shows the index a path names it by.
+void dumpObject(std::ostream& out, const GameObject& object, const std::string& step, int depth) {
+  constexpr std::size_t kValueChars = 200;
+  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+  out << indent << step << " (" << (object.activeSelf() ? "active" : "inactive")
+      << (object.activeSelf() && !object.activeInHierarchy() ? ", hidden by a parent" : "") << ", tag "
+      << quotedForMessage(object.tag()) << ", layer " << quotedForMessage(Layers::layerToName(object.layer())) << ")\n";
+  for (const auto& component : object.components()) {
+    out << indent << "  " << component->type().name << "\n";
+    for (const FieldInfo& field : component->type().fields) {
+      out << indent << "    " << field.name << (field.set ? "" : " (read only)") << ": "
+          << shortenedForMessage(formatJson(field.get(*component)), kValueChars) << "\n";
+    }
+  }
+  std::map<std::string_view, int> seen;
+  for (const Transform* child : object.transform().children()) {
+    const std::string& name = child->gameObject().name();
+    const int index = seen[name]++;
+    dumpObject(out, child->gameObject(), index == 0 ? name : name + "[" + std::to_string(index) + "]", depth + 1);
+  }
+}
+
+void dump(ScenarioStep& s) {
+  s.tokens(2);
+  const GameObject& object = s.object(1);
+  s.run.out() << s.run.file().string() << ":" << s.line.number << ": dump of " << quotedForMessage(object.path()) << "\n";
+  dumpObject(s.run.out(), object, object.name(), 1);
 }
 
 void clearLog(ScenarioStep& s) {
@@ -188,8 +258,10 @@ constexpr ScenarioCommand commands[] = {
     {"activate", setActive},
     {"destroy", destroyObject},
     {"key", pressKey},
+    {"pointer", movePointer},
     {"axis", holdAxis},
     {"log", clearLog},
+    {"dump", dump},
 };
 
 }  // namespace

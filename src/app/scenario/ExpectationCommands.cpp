@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
+#include "platform/json/JsonPrint.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/EngineContext.h"
 #include "platform/scene/Transform.h"
@@ -29,6 +30,9 @@ void expectResult(ScenarioStep& s) {
   if (!s.run.lastResult) {
     s.expect(false, formatJson(expected), "no value (the last call returned nothing)");
     return;
+  }
+  if (numberPastFloatRange(*s.run.lastResult, expected)) {
+    s.stop("the result holds floats, and " + shortenedForMessage(s.token(2).raw) + " is out of the float range");
   }
   s.expect(jsonMatches(*s.run.lastResult, expected), formatJson(expected), formatJson(*s.run.lastResult));
 }
@@ -75,7 +79,12 @@ void expectField(ScenarioStep& s) {
   const Component& on = s.component(target, typeName);
   const FieldInfo& field = s.found(s.driver().field(on, typeName, fieldName));
   const Json expected = s.value(4);
-  s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(field.get(on)));
+  const Json found = field.get(on);
+  if (numberPastFloatRange(found, expected)) {
+    s.stop(typeName + "." + fieldName + " holds floats, and " + shortenedForMessage(s.token(4).raw) +
+           " is out of the float range");
+  }
+  s.expect(s.driver().holds(on, field, expected), formatJson(expected), formatJson(found));
 }
 
 void expectStore(ScenarioStep& s) {
@@ -264,6 +273,9 @@ void expectPosition(ScenarioStep& s) {
   s.tokens(4);
   const Json expected = s.value(3);
   const Json found = Codec<glm::vec3>::write(s.object(2).transform().position());
+  if (numberPastFloatRange(found, expected)) {
+    s.stop("a position holds floats, and " + shortenedForMessage(s.token(3).raw) + " is out of the float range");
+  }
   s.expect(jsonMatches(found, expected), formatJson(expected), formatJson(found));
 }
 

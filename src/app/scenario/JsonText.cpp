@@ -29,7 +29,7 @@ std::string formatJson(const Json& value) {
 }
 
 bool jsonMatches(const Json& found, const Json& expected) {
-  if (found.is_number() && expected.is_number()) return approxEqual(found.get<float>(), expected.get<float>());
+  if (found.is_number() && expected.is_number()) return approxEqual(found.get<double>(), expected.get<double>());
   if (found.is_array() && expected.is_array()) {
     if (found.size() != expected.size()) return false;
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -44,6 +44,21 @@ bool jsonMatches(const Json& found, const Json& expected) {
     return true;
   }
   return found == expected;
+}
+
+bool numberPastFloatRange(const Json& found, const Json& expected) {
+  if (found.is_number_float() && expected.is_number()) return !fitsIn<float>(expected.get<double>());
+  if (found.is_array() && expected.is_array()) {
+    for (std::size_t i = 0; i < found.size() && i < expected.size(); ++i) {
+      if (numberPastFloatRange(found[i], expected[i])) return true;
+    }
+  }
+  if (found.is_object() && expected.is_object()) {
+    for (const auto& [key, element] : expected.items()) {
+      if (found.contains(key) && numberPastFloatRange(found[key], element)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace esc

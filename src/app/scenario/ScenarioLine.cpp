@@ -59,7 +59,11 @@ bool readValue(const std::string& text, std::size_t& i, Token& token) {
 
 }  // namespace
 
-Result<std::vector<ScenarioLine>> parseScenario(const std::string& text) {
+Result<std::vector<ScenarioLine>> parseScenario(const std::string& text, int* failedLine) {
+  auto fail = [&](int line, const char* what) {
+    if (failedLine) *failedLine = line;
+    return Error{what};
+  };
   std::vector<ScenarioLine> lines;
   std::size_t i = 0;
   int number = 1;
@@ -79,10 +83,10 @@ Result<std::vector<ScenarioLine>> parseScenario(const std::string& text) {
       Token token;
       const int startLine = number;
       if (text[i] == '"') {
-        if (!readString(text, i, token)) return Error{"line " + std::to_string(startLine) + ": a string is not closed"};
+        if (!readString(text, i, token)) return fail(startLine, "a string is not closed");
       } else if (text[i] == '[' || text[i] == '{') {
         const std::size_t before = i;
-        if (!readValue(text, i, token)) return Error{"line " + std::to_string(startLine) + ": a value is not closed"};
+        if (!readValue(text, i, token)) return fail(startLine, "a value is not closed");
         for (std::size_t k = before; k < i; ++k) number += text[k] == '\n';
       } else {
         const std::size_t start = i;

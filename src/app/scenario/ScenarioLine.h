@@ -29,7 +29,8 @@ struct ScenarioLine {
 
 // Splits a scenario file into its command lines. Blanks separate tokens; `#` outside a string
 // or value starts a comment; strings are in double quotes with \" and \\ escapes; a token that
-// opens a bracket or brace runs to its matching close, blanks included. An error names the line.
-Result<std::vector<ScenarioLine>> parseScenario(const std::string& text);
+// opens a bracket or brace runs to its matching close, blanks included. On an error
+// `failedLine` (when given) gets the line where the unclosed string or value starts.
+Result<std::vector<ScenarioLine>> parseScenario(const std::string& text, int* failedLine = nullptr);
 
 }  // namespace esc

@@ -13,9 +13,9 @@ constexpr std::size_t kReportChars = 1000;
 
 }  // namespace
 
-ScenarioRun::ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host,
-                         ScenarioTotals& totals)
-    : out_(out), file_(std::move(file)), totals_(totals), host_(std::move(host)), driver_(host_->engine()) {}
+ScenarioRun::ScenarioRun(std::ostream& out, std::ostream& errors, std::filesystem::path file,
+                         std::unique_ptr<Host> host, ScenarioTotals& totals)
+    : out_(out), errors_(errors), file_(std::move(file)), totals_(totals), host_(std::move(host)), driver_(host_->engine()) {}
 
 ScenarioRun::~ScenarioRun() = default;
 

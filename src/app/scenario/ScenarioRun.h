@@ -28,10 +28,13 @@ struct ScenarioTotals {
 // commands leave for later lines.
 class ScenarioRun {
 public:
-  ScenarioRun(std::ostream& out, std::filesystem::path file, std::unique_ptr<Host> host, ScenarioTotals& totals);
+  // Failed expectations and returned values go to `out`, warnings to `errors`.
+  ScenarioRun(std::ostream& out, std::ostream& errors, std::filesystem::path file, std::unique_ptr<Host> host,
+              ScenarioTotals& totals);
   ~ScenarioRun();
 
   std::ostream& out() const { return out_; }
+  std::ostream& errors() const { return errors_; }
   const std::filesystem::path& file() const { return file_; }
   Host& host() const { return *host_; }
   Engine& engine() const { return host_->engine(); }
@@ -53,6 +56,7 @@ public:
 
 private:
   std::ostream& out_;
+  std::ostream& errors_;
   std::filesystem::path file_;
   ScenarioTotals& totals_;
   std::unique_ptr<Host> host_;  // declared after `http`: the host stops before the server it may download from

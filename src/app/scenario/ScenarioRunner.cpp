@@ -3,12 +3,15 @@
 #include "app/GameSetup.h"
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
+#include "platform/core/Format.h"
 #include "platform/core/Statics.h"
+#include "platform/core/Suggest.h"
 #include "platform/core/TextFile.h"
 #include "platform/json/JsonPrint.h"
 #include "platform/graphics/Presenter.h"
 
 #include <cassert>
+#include <iostream>
 #include <map>
 
 namespace esc {
@@ -35,6 +38,12 @@ struct CommandIndex {
     }
   }
 
+  static std::vector<std::string_view> names(const std::map<std::string_view, Handler, std::less<>>& words) {
+    std::vector<std::string_view> all;
+    for (const auto& entry : words) all.push_back(entry.first);
+    return all;
+  }
+
   static const CommandIndex& get() {
     static const CommandIndex index;
     return index;
@@ -45,7 +54,9 @@ void expect(ScenarioStep& step) {
   const std::string& what = step.word(1);
   const auto& expectations = CommandIndex::get().expectations;
   auto it = expectations.find(what);
-  if (it == expectations.end()) step.stop("unknown expectation " + quotedForMessage(what));
+  if (it == expectations.end()) {
+    step.stop("unknown expectation " + quotedForMessage(what) + didYouMean(what, CommandIndex::names(expectations)));
+  }
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
@@ -64,7 +75,11 @@ void dispatch(ScenarioStep& step) {
   }
   const auto& commands = CommandIndex::get().commands;
   auto it = commands.find(name);
-  if (it == commands.end()) step.stop("unknown command " + quotedForMessage(name));
+  if (it == commands.end()) {
+    std::vector<std::string_view> known = CommandIndex::names(commands);
+    known.push_back("expect");
+    step.stop("unknown command " + quotedForMessage(name) + didYouMean(name, known));
+  }
   try {
     it->second(step);
   } catch (const ScenarioStep::Missing& missing) {
@@ -93,7 +108,7 @@ std::span<const ScenarioFamily> scenarioFamilies() {
 
 ScenarioRunner::ScenarioRunner(std::ostream& out, std::optional<std::filesystem::path> dataFolder,
                                ScenarioDisplay display)
-    : out_(out), dataFolder_(std::move(dataFolder)), display_(display) {}
+    : out_(out), dataFolder_(std::move(dataFolder)), display_(display), errors_(&std::cerr) {}
 
 bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& totals) {
   const Result<std::string> text = readTextFile(file, kMaxScenarioBytes);
@@ -101,9 +116,10 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     totals.error = file.string() + ": cannot read the scenario file: " + text.error();
     return false;
   }
-  Result<std::vector<ScenarioLine>> parsed = parseScenario(*text);
+  int failedLine = 0;
+  Result<std::vector<ScenarioLine>> parsed = parseScenario(*text, &failedLine);
   if (!parsed) {
-    totals.error = file.string() + ": " + parsed.error();
+    totals.error = file.string() + ":" + std::to_string(failedLine) + ": " + parsed.error();
     return false;
   }
   const std::vector<ScenarioLine>& lines = *parsed;
@@ -113,11 +129,20 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
   HostSettings settings;
   if (dataFolder_) settings.dataFolder = *dataFolder_;
   std::unique_ptr<Host> host = makeGameHost(settings);
+  Engine& engine = host->engine();
+  if (verbose_) {
+    engine.log().listen([this, &engine](const LogLine& line) {
+      out_ << "  log, frame " << engine.time().frameCount() << ", game time "
+           << formatFloat(static_cast<float>(engine.time().time())) << " s: "
+           << (line.level == LogLevel::Error ? "[error] " : "[info] ") << line.text << "\n";
+    });
+  }
   host->engine().screen() = display_.screen;
   if (display_.presenter) addPresentation(host->engine(), *display_.presenter);
   bool completed = true;
+  const int checkedBefore = totals.passed + totals.failed;
   {
-    ScenarioRun run(out_, file, std::move(host), totals);
+    ScenarioRun run(out_, *errors_, file, std::move(host), totals);
     try {
       for (const ScenarioLine& line : lines) execute(run, line);
     } catch (const ScenarioStep::Stop& stopped) {
@@ -126,6 +151,10 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     }
   }
   Statics::resetAll();
+  if (completed && !display_.presenter && totals.passed + totals.failed == checkedBefore) {
+    totals.error = file.string() + ": the file checks nothing: a scenario needs at least one expect line";
+    completed = false;
+  }
   return completed;
 }
 

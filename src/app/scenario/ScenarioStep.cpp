@@ -5,11 +5,16 @@
 #include "platform/reflect/Codec.h"
 
 #include <limits>
+#include <ostream>
 
 namespace esc {
 
 void ScenarioStep::stop(const std::string& message) const {
   throw Stop{run.file().string() + ":" + std::to_string(line.number) + ": " + message};
+}
+
+void ScenarioStep::warn(const std::string& message) const {
+  run.errors() << run.file().string() << ":" << line.number << ": warning: " << message << std::endl;
 }
 
 void ScenarioStep::tokens(std::size_t count) const {

@@ -35,6 +35,8 @@ public:
   const SceneDriver& driver() const { return run.driver(); }
 
   [[noreturn]] void stop(const std::string& message) const;
+  // A diagnostic that does not stop the run, on standard error with this line's place.
+  void warn(const std::string& message) const;
   // Counts this line's expectation.
   void expect(bool passed, const std::string& expected, const std::string& found) const {
     run.expectation(line, passed, expected, found);

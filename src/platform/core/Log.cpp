@@ -15,6 +15,7 @@ void Log::write(LogLevel level, std::string text) {
   if (echo_) *echo_ << (level == LogLevel::Error ? "[error] " : "[info] ") << text << '\n';
   if (lines_.size() == history_) lines_.pop_front();
   lines_.push_back({level, std::move(text)});
+  if (listener_) listener_(lines_.back());
   ++sinceClear_;
   ++written_;
 }

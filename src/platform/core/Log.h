@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
   // Lines are echoed to `out` as they are written; nullptr echoes nothing.
   void echoTo(std::ostream* out) { echo_ = out; }
+  // `listener` hears every line as it is written, after the echo; an empty one hears nothing.
+  void listen(std::function<void(const LogLine&)> listener) { listener_ = std::move(listener); }
 
 private:
   std::size_t history_;
@@ -48,6 +51,7 @@ private:
   std::uint64_t sinceClear_ = 0;
   std::uint64_t written_ = 0;
   std::ostream* echo_ = nullptr;
+  std::function<void(const LogLine&)> listener_;
 };
 
 }  // namespace esc

@@ -4,9 +4,14 @@
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/MeshShape.h"
+#include "platform/ui/ImageFill.h"
+#include "platform/ui/TextAlignment.h"
+#include "platform/ui/UiLayout.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
@@ -56,6 +61,29 @@ struct SoundSnapshot {
   float recentOneShotVolumes[keptOneShots] = {};
 };
 
+// One image or label of the interface, where the canvas's layout put it. The colour's alpha
+// has every canvas group above it multiplied in.
+struct UiDrawSnapshot {
+  enum class Kind : std::uint8_t { image, text };
+  Kind kind = Kind::image;
+  UiRect rect;
+  Color color;
+  Sprite sprite;  // an image's sprite, or the sheet a label's <sprite=N> tags draw from
+  // Images.
+  ImageType type = ImageType::simple;
+  FillMethod fillMethod = FillMethod::horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+  float fillAmount = 1;
+  // Labels: the text is RenderSnapshot::uiText from textBegin, textLength bytes long.
+  std::uint32_t textBegin = 0;
+  std::uint32_t textLength = 0;
+  float fontSize = 24;
+  TextAlignment alignment = TextAlignment::topLeft;
+  bool wordWrap = true;
+};
+
 // Plain values, taken once per frame in the presentation phase; the renderer draws from this
 // alone and never sees a component. Lists keep their capacity from frame to frame.
 struct RenderSnapshot {
@@ -65,6 +93,12 @@ struct RenderSnapshot {
   std::vector<MeshSnapshot> meshes;  // in hierarchy order, roots of the active scene first
   std::vector<LightSnapshot> lights;
   std::vector<SoundSnapshot> sounds;  // the audio sources active in the hierarchy
+  std::vector<UiDrawSnapshot> ui;     // back to front: canvases in hierarchy order
+  std::string uiText;                 // the labels' texts, one after another
+
+  std::string_view textOf(const UiDrawSnapshot& label) const {
+    return std::string_view(uiText).substr(label.textBegin, label.textLength);
+  }
 };
 
 }  // namespace esc

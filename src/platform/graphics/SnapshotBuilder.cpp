@@ -8,6 +8,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,9 +68,76 @@ glm::mat4 drawnBetweenSteps(const GameObject& object, const glm::mat4& world, fl
   return between * glm::inverse(placed) * world;
 }
 
-void collect(const GameObject& object, const glm::mat4& parentWorld, float fraction, RenderSnapshot& out) {
+// Where the walk stands in the interface: the parent's rectangle and the alpha of the canvas
+// groups above.
+struct UiPlace {
+  bool inCanvas = false;
+  UiRect rect;
+  float alpha = 1;
+};
+
+UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color color, const Sprite& sprite) {
+  UiDrawSnapshot draw;
+  draw.kind = kind;
+  draw.rect = place.rect;
+  draw.color = color;
+  draw.color.a *= place.alpha;
+  draw.sprite = sprite;
+  return draw;
+}
+
+UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
+  UiDrawSnapshot draw = drawnAt(place, UiDrawSnapshot::Kind::image, image.color, image.sprite);
+  draw.type = image.type;
+  draw.fillMethod = image.fillMethod;
+  draw.fillOrigin = image.fillOrigin;
+  draw.fillClockwise = image.fillClockwise;
+  draw.preserveAspect = image.preserveAspect;
+  draw.fillAmount = image.fillAmount();
+  return draw;
+}
+
+UiDrawSnapshot labelOf(const TextLabel& label, const UiPlace& place, std::string& texts) {
+  UiDrawSnapshot draw = drawnAt(place, UiDrawSnapshot::Kind::text, label.color, label.spriteAsset);
+  draw.textBegin = static_cast<std::uint32_t>(texts.size());
+  draw.textLength = static_cast<std::uint32_t>(label.text().size());
+  texts += label.text();
+  draw.fontSize = label.fontSize;
+  draw.alignment = label.alignment;
+  draw.wordWrap = label.wordWrap;
+  return draw;
+}
+
+// The interface part of the walk: the object's rectangle from its parent's, and its canvas
+// groups' alpha, which counts for its own images and labels and everything below.
+UiPlace placeOf(const GameObject& object, const UiPlace& parent, const Screen& screen) {
+  UiPlace place = parent;
+  if (parent.inCanvas) {
+    place.rect = placeInParent(object, parent.rect);
+  } else if (object.getComponent<RectTransform>()) {
+    place.inCanvas = true;
+    place.rect = canvasRect(object, screen);
+    place.alpha = 1;
+  }
+  if (!place.inCanvas) return place;
+  for (const auto& component : object.components()) {
+    if (!component->enabled()) continue;
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) place.alpha *= group->alpha();
+  }
+  return place;
+}
+
+struct Walk {
+  float fraction;
+  Screen screen;
+  RenderSnapshot& out;
+};
+
+void collect(const GameObject& object, const glm::mat4& parentWorld, const UiPlace& parentUi, Walk& walk) {
   if (!object.activeSelf()) return;
-  const glm::mat4 world = drawnBetweenSteps(object, parentWorld * localMatrix(object.transform()), fraction);
+  RenderSnapshot& out = walk.out;
+  const glm::mat4 world = drawnBetweenSteps(object, parentWorld * localMatrix(object.transform()), walk.fraction);
+  const UiPlace ui = placeOf(object, parentUi, walk.screen);
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
@@ -75,9 +147,15 @@ void collect(const GameObject& object, const glm::mat4& parentWorld, float fract
     } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
       const glm::vec3 direction = glm::normalize(glm::vec3(world * glm::vec4(0, 0, 1, 0)));
       out.lights.push_back({direction, light->color, light->intensity, light->shadows});
+    } else if (!ui.inCanvas) {
+      continue;
+    } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+      out.ui.push_back(imageOf(*image, ui));
+    } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+      out.ui.push_back(labelOf(*label, ui, out.uiText));
     }
   }
-  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, fraction, out);
+  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, ui, walk);
 }
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {
@@ -104,8 +182,11 @@ void buildSnapshot(Engine& engine, RenderSnapshot& out) {
   out.meshes.clear();
   out.lights.clear();
   out.sounds.clear();
+  out.ui.clear();
+  out.uiText.clear();
+  Walk walk{engine.time().fixedStepFraction(), engine.screen(), out};
   for (const Scene* scene : engine.loadedScenes()) {
-    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), engine.time().fixedStepFraction(), out);
+    for (const GameObject* root : scene->roots()) collect(*root, glm::mat4(1), UiPlace{}, walk);
   }
   const Camera* camera = Camera::main(engine);
   out.view = camera ? viewOf(*camera, engine.screen()) : ViewSnapshot{};

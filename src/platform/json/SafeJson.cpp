@@ -70,6 +70,17 @@ std::size_t lineAt(std::string_view text, std::size_t byte) {
   return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
 }
 
+// Characters, not bytes, from the line's start; the library reports the byte after the fault.
+std::size_t columnAt(std::string_view text, std::size_t byte) {
+  byte = std::min(byte, text.size());
+  const std::size_t lineStart = text.rfind('\n', byte == 0 ? 0 : byte - 1);
+  std::size_t column = 1;
+  for (std::size_t i = lineStart == std::string_view::npos ? 0 : lineStart + 1; i < byte; ++i) {
+    column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  }
+  return column;
+}
+
 // The byte where the nesting first passes `maxDepth`: the SAX pass does not say where it stopped.
 std::size_t firstTooDeep(std::string_view text, int maxDepth) {
   int depth = 0;
@@ -92,7 +103,8 @@ std::size_t firstTooDeep(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits, std::size_t* failedLine) {
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits, std::size_t* failedLine,
+                             std::size_t* failedColumn) {
   if (text.size() > limits.maxBytes) {
     return failure("document of " + std::to_string(text.size()) + " bytes is over the " +
                    std::to_string(limits.maxBytes) + "-byte limit");
@@ -103,6 +115,8 @@ Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits, st
     const std::size_t at =
         builder.failedAt() == std::string::npos ? firstTooDeep(text, limits.maxDepth) : builder.failedAt();
     if (failedLine) *failedLine = lineAt(text, at);
+    // The library's position is just past the byte it stopped at.
+    if (failedColumn) *failedColumn = columnAt(text, builder.failedAt() == std::string::npos || at == 0 ? at : at - 1);
     return failure(builder.error());
   }
   return value;

@@ -17,7 +17,9 @@ struct JsonLimits {
 };
 
 // Never throws; a number past the double range (1e400) is an error like any other. On failure
-// `failedLine` (when given) gets the line, from 1, where the document went wrong.
-Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {}, std::size_t* failedLine = nullptr);
+// `failedLine` and `failedColumn` (when given) get the line and column, from 1, where the
+// document went wrong.
+Result<Json> parseJsonSafely(std::string_view text, const JsonLimits& limits = {}, std::size_t* failedLine = nullptr,
+                             std::size_t* failedColumn = nullptr);
 
 }  // namespace esc

@@ -40,17 +40,20 @@ struct Codec;
 template <class E>
 struct EnumNames;
 
-// Within 1e-4 absolute or 1e-5 relative, whichever is larger.
-inline bool approxEqual(float a, float b) {
+// Within 1e-4 absolute or 1e-5 relative, whichever is larger. An infinity or a NaN is equal
+// only to the same non-finite value: with either side infinite the relative tolerance would
+// be infinite too, and every number would pass.
+inline bool approxEqual(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return a == b || (std::isnan(a) && std::isnan(b));
   if (a == b) return true;
-  const float tolerance = std::max(1e-4f, 1e-5f * std::max(std::abs(a), std::abs(b)));
+  const double tolerance = std::max(1e-4, 1e-5 * std::max(std::abs(a), std::abs(b)));
   return std::abs(a - b) <= tolerance;
 }
 
 template <class T>
 bool valueEquals(const T& a, const T& b) {
   if constexpr (std::is_floating_point_v<T>) {
-    return approxEqual(static_cast<float>(a), static_cast<float>(b));
+    return approxEqual(static_cast<double>(a), static_cast<double>(b));
   } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
     for (int i = 0; i < T::length(); ++i) {
       if (!approxEqual(a[i], b[i])) return false;

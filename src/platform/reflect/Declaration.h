@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 #include "platform/reflect/Record.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
@@ -41,6 +42,11 @@ int scoreArgs(std::span<const Json> args, std::index_sequence<I...>) {
   (one(I, I < args.size() ? Codec<std::tuple_element_t<I, Args>>::match(args[I]) : 0), ...);
   (void)one;  // unused for operations without parameters
   return fits ? total : noMatch;
+}
+
+template <class Args, std::size_t... I>
+std::vector<std::string> paramKinds(std::index_sequence<I...>) {
+  return {kindName<std::tuple_element_t<I, Args>>()...};
 }
 
 // Converts the arguments (filled up with the declared defaults) and makes the call.
@@ -186,6 +192,7 @@ private:
     op.isStatic = isStatic;
     op.maxArgs = arity;
     op.minArgs = arity - sizeof...(Defaults);
+    op.paramKinds = detail::paramKinds<Args>(std::make_index_sequence<arity>{});
     op.score = [](std::span<const Json> args) {
       return detail::scoreArgs<Args>(args, std::make_index_sequence<arity>{});
     };
@@ -199,6 +206,7 @@ private:
       };
       (add(defaults), ...);
     }
+    op.defaults = fallback;
     op.invoke = [fn, fallback](Component* self, std::span<const Json> args, ResolveContext& context) {
       std::vector<Json> full(args.begin(), args.end());
       const std::size_t missing = arity - full.size();

@@ -2,6 +2,8 @@
 
 #include "platform/core/Invariant.h"
 #include "platform/core/Statics.h"
+#include "platform/core/Suggest.h"
+#include "platform/json/JsonPrint.h"
 
 #include <algorithm>
 
@@ -16,6 +18,29 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
 
 bool TypeInfo::hasOp(std::string_view opName) const {
   return std::any_of(ops.begin(), ops.end(), [&](const OpInfo& op) { return op.name == opName; });
+}
+
+std::vector<std::string_view> TypeInfo::fieldNames() const {
+  std::vector<std::string_view> names;
+  for (const FieldInfo& f : fields) names.push_back(f.name);
+  return names;
+}
+
+std::vector<std::string_view> TypeInfo::opNames() const {
+  std::vector<std::string_view> names;
+  for (const OpInfo& op : ops) {
+    if (std::find(names.begin(), names.end(), op.name) == names.end()) names.push_back(op.name);
+  }
+  return names;
+}
+
+std::string OpInfo::signature() const {
+  std::string text = "(";
+  for (std::size_t i = 0; i < paramKinds.size(); ++i) {
+    text += (i ? ", " : "") + paramKinds[i];
+    if (i >= minArgs && i - minArgs < defaults.size()) text += " = " + valueForMessage(defaults[i - minArgs]);
+  }
+  return text + ")";
 }
 
 Result<const OpInfo*> TypeInfo::chooseOp(std::string_view opName, std::span<const Json> args) const {
@@ -35,11 +60,16 @@ Result<const OpInfo*> TypeInfo::chooseOp(std::string_view opName, std::span<cons
       bestScore = score;
     }
   }
-  if (!best) {
-    return Error{named ? name + "." + std::string(opName) + " takes no such arguments"
-                       : name + " has no operation \"" + std::string(opName) + "\""};
+  if (best) return best;
+  const std::string member = name + "." + std::string(opName);
+  if (!named) return Error{name + " has no operation " + quotedForMessage(opName) + didYouMean(opName, opNames())};
+  std::string given;
+  for (const Json& arg : args) given += (given.empty() ? "" : ", ") + valueForMessage(arg);
+  std::string accepted;
+  for (const OpInfo& op : ops) {
+    if (op.name == opName) accepted += (accepted.empty() ? "" : " or ") + member + op.signature();
   }
-  return best;
+  return Error{member + " takes no such arguments: given (" + given + "); it accepts " + accepted};
 }
 
 TypeRegistry& TypeRegistry::global() {
@@ -56,6 +86,12 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
     if (type->name == name) return type;
   }
   return nullptr;
+}
+
+std::vector<std::string_view> TypeRegistry::names() const {
+  std::vector<std::string_view> all;
+  for (const TypeInfo* type : types_) all.push_back(type->name);
+  return all;
 }
 
 void TypeRegistry::add(const TypeInfo& type) {

@@ -43,8 +43,13 @@ struct OpInfo {
   bool isStatic = false;
   std::size_t minArgs = 0;
   std::size_t maxArgs = 0;
+  std::vector<std::string> paramKinds;  // each parameter's kind, as kindName gives it
+  std::vector<Json> defaults;           // the values of the last maxArgs - minArgs parameters
   std::function<int(std::span<const Json>)> score;
   std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
+
+  // "(int, float = 1)": the argument forms the operation accepts.
+  std::string signature() const;
 };
 
 // Everything the engine knows about a component class (or a class of static operations),
@@ -63,7 +68,10 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   bool hasOp(std::string_view opName) const;
-  // The overload of `opName` that fits `args` best, never null; an error when none fits.
+  std::vector<std::string_view> fieldNames() const;
+  std::vector<std::string_view> opNames() const;
+  // The overload of `opName` that fits `args` best, never null. An error when none fits says
+  // what would: the operations of a near name, or the argument forms of every overload.
   Result<const OpInfo*> chooseOp(std::string_view opName, std::span<const Json> args) const;
 };
 
@@ -74,6 +82,8 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
+  // Every registered name, in the order they were registered.
+  std::vector<std::string_view> names() const;
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }

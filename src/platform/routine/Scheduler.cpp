@@ -54,7 +54,7 @@ RoutineHandle Scheduler::start(Routine routine, Component* owner) {
   slot.coroutine = coroutine;
   slot.owner = owner;
   slot.generation = nextGeneration_++;
-  if (owner) ++owner->routineCount_;
+  if (owner) link(index, *owner);
   ++running_;
   const RoutineHandle handle{index, slot.generation};
   order_.push_back(handle);
@@ -72,11 +72,45 @@ void Scheduler::stop(RoutineHandle handle) {
   }
 }
 
+// Back to the owner's first routine after each end: ending one runs the destructors in its
+// frame, which may end others of the same owner.
 void Scheduler::stopAllOwnedBy(const Component& owner) {
-  if (owner.routineCount_ == 0) return;
-  for (std::size_t i = 0; i < order_.size() && owner.routineCount_ > 0; ++i) {
-    const RoutineHandle handle = order_[i];
-    if (isRunning(handle) && slots_[handle.index].owner == &owner) stop(handle);
+  std::uint32_t index = owner.firstRoutine_;
+  while (index != 0) {
+    Slot& slot = slots_[index];
+    if (slot.stopRequested || slot.running) {
+      slot.stopRequested = true;  // on the stack: it ends once it suspends
+      index = slot.nextOfOwner;
+    } else {
+      finish(index);
+      index = owner.firstRoutine_;
+    }
+  }
+}
+
+void Scheduler::link(std::uint32_t index, Component& owner) {
+  Slot& slot = slots_[index];
+  slot.previousOfOwner = owner.lastRoutine_;
+  slot.nextOfOwner = 0;
+  if (owner.lastRoutine_ != 0) {
+    slots_[owner.lastRoutine_].nextOfOwner = index;
+  } else {
+    owner.firstRoutine_ = index;
+  }
+  owner.lastRoutine_ = index;
+}
+
+void Scheduler::unlink(std::uint32_t index, Component& owner) {
+  const Slot& slot = slots_[index];
+  if (slot.previousOfOwner != 0) {
+    slots_[slot.previousOfOwner].nextOfOwner = slot.nextOfOwner;
+  } else {
+    owner.firstRoutine_ = slot.nextOfOwner;
+  }
+  if (slot.nextOfOwner != 0) {
+    slots_[slot.nextOfOwner].previousOfOwner = slot.previousOfOwner;
+  } else {
+    owner.lastRoutine_ = slot.previousOfOwner;
   }
 }
 
@@ -166,13 +200,12 @@ void Scheduler::arm(Slot& slot) {
 void Scheduler::finish(std::uint32_t index) {
   // Finishing a free slot would hand it out twice.
   if (!invariant(index < slots_.size() && slots_[index].coroutine)) return;
+  if (slots_[index].owner) unlink(index, *slots_[index].owner);
   Slot& slot = slots_[index];
   Routine::Handle coroutine = slot.coroutine;
-  Component* owner = slot.owner;
   slot = Slot{};
   free_.push_back(index);
   orderHasHoles_ = true;
-  if (owner && invariant(owner->routineCount_ > 0)) --owner->routineCount_;
   --running_;
   ++finished_;
   coroutine.destroy();

@@ -12,7 +12,8 @@ class Time;
 class Component;
 
 // Runs the timed routines of every component, resuming them at their fixed points of the frame
-// in the order they were started.
+// in the order they were started. Each owner's routines are linked through their slots, so
+// that ending an owner costs what it has, not what every owner has.
 class Scheduler {
 public:
   // Routines ended by an exception are logged to `log`.
@@ -43,6 +44,8 @@ private:
     double wakeAt = 0;
     std::uint64_t frame = 0;  // frame in which the current wait began
     std::uint64_t tick = 0;   // resume point in which the current wait began
+    std::uint32_t previousOfOwner = 0;  // the owner's routines, in start order, linked
+    std::uint32_t nextOfOwner = 0;      // through their slots (0: none)
     bool running = false;
     bool stopRequested = false;
   };
@@ -53,6 +56,8 @@ private:
   void resume(std::uint32_t index);
   void finish(std::uint32_t index);
   void arm(Slot& slot);
+  void link(std::uint32_t index, Component& owner);
+  void unlink(std::uint32_t index, Component& owner);
   void compactOrder();
 
   const Time& time_;

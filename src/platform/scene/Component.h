@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace esc {
@@ -81,7 +82,8 @@ private:
   bool started_ = false;
   bool startPending_ = false;
   bool destroyed_ = false;
-  int routineCount_ = 0;
+  std::uint32_t firstRoutine_ = 0;  // the scheduler's slots of its routines (0: none)
+  std::uint32_t lastRoutine_ = 0;
   int updateSlot_ = -1;
   int fixedSlot_ = -1;
   int lateSlot_ = -1;

@@ -26,7 +26,9 @@ void Engine::clear() {
   layouts_.clear();
   listsHaveHoles_ = false;
   destroyQueue_.clear();
+  delayedNew_.clear();
   delayed_.clear();
+  due_.clear();
   pendingLoad_.reset();
   services_.clear();
   for (auto& handlers : phaseHandlers_) handlers.clear();
@@ -133,42 +135,64 @@ void Engine::runLayout() {
     if (!component) continue;
     int depth = 0;
     for (const Transform* t = component->transform().parent(); t; t = t->parent()) ++depth;
-    order.emplace_back(-depth, component);
+    order.push_back({-depth, static_cast<int>(order.size()), component});
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Stable by the list's order, without the buffer std::stable_sort would allocate each frame.
+  std::sort(order.begin(), order.end(), [](const LayoutStep& a, const LayoutStep& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.position < b.position;
+  });
   // A hook may disable a component that is still to come: it leaves the list and gets no more.
-  for (auto& [depth, component] : order) {
-    if (component->layoutSlot_ >= 0) component->layoutContent();
+  for (const LayoutStep& step : order) {
+    if (step.component->layoutSlot_ >= 0) step.component->layoutContent();
   }
-  for (auto& [depth, component] : order) {
-    if (component->layoutSlot_ >= 0) component->layoutArrange();
+  for (const LayoutStep& step : order) {
+    if (step.component->layoutSlot_ >= 0) step.component->layoutArrange();
   }
 }
 
+void Engine::schedule(ObjectId target, double delay, std::string operation) {
+  delayedNew_.push_back({target, time_.time_ + delay, time_.frameCount_, delayedSequence_++, std::move(operation)});
+}
+
 void Engine::runDelayed() {
-  const std::size_t count = delayed_.size();
-  bool ranAny = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Delayed& entry = delayed_[i];
-    if (!entry.target.isSet() || entry.frame >= time_.frameCount_ || time_.time_ + 1e-6 < entry.wakeAt) continue;
-    const ObjectId target = std::exchange(entry.target, {});
-    const std::string operation = std::move(entry.operation);
-    ranAny = true;
-    Object* object = Object::resolve(target);
+  // The heap's order: the earliest wake time on top, the first asked among equals.
+  const auto wakesLater = [](const Delayed& a, const Delayed& b) {
+    return a.wakeAt > b.wakeAt || (a.wakeAt == b.wakeAt && a.sequence > b.sequence);
+  };
+  // Those asked for in this frame (before this phase) stay where they are, in order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < delayedNew_.size(); ++i) {
+    if (delayedNew_[i].frame < time_.frameCount_) {
+      delayed_.push_back(std::move(delayedNew_[i]));
+      std::push_heap(delayed_.begin(), delayed_.end(), wakesLater);
+    } else if (kept++ != i) {
+      delayedNew_[kept - 1] = std::move(delayedNew_[i]);
+    }
+  }
+  delayedNew_.resize(kept);
+  due_.clear();
+  while (!delayed_.empty() && time_.time_ + 1e-6 >= delayed_.front().wakeAt) {
+    std::pop_heap(delayed_.begin(), delayed_.end(), wakesLater);
+    due_.push_back(std::move(delayed_.back()));
+    delayed_.pop_back();
+  }
+  std::sort(due_.begin(), due_.end(), [](const Delayed& a, const Delayed& b) { return a.sequence < b.sequence; });
+  for (Delayed& entry : due_) {
+    Object* object = Object::resolve(entry.target);
     if (!object) continue;
-    if (operation.empty()) {
+    if (entry.operation.empty()) {
       destroy(*static_cast<GameObject*>(object));
       continue;
     }
     auto* component = static_cast<Component*>(object);
-    if (Result<const OpInfo*> op = component->type().chooseOp(operation, {})) {
+    if (Result<const OpInfo*> op = component->type().chooseOp(entry.operation, {})) {
       EngineContext context(*this);
       if (const OpResult result = (*op)->invoke(component, {}, context); !result) log_.error(result.error());
     } else {
       log_.error(op.error());
     }
   }
-  if (ranAny) std::erase_if(delayed_, [](const Delayed& d) { return !d.target.isSet(); });
+  due_.clear();
 }
 
 }  // namespace esc

@@ -116,9 +116,15 @@ private:
     ObjectId target;
     double wakeAt;
     std::uint64_t frame;
-    std::string operation;  // empty for a delayed destroy
+    std::uint64_t sequence;  // the order asked in, which due ones run in
+    std::string operation;   // empty for a delayed destroy
   };
   using List = std::vector<Component*>;
+  struct LayoutStep {
+    int depth;     // negated: deepest first
+    int position;  // in the layout list, which breaks ties
+    Component* component;
+  };
 
   // Hooks for the scene classes.
   Component& addComponent(GameObject& object, const TypeInfo& type);
@@ -129,6 +135,7 @@ private:
   void setSiblingIndex(Transform& transform, std::size_t index);
   RoutineHandle startRoutine(Component& owner, Routine routine);
   void invoke(Component& component, std::string_view operation, float delay);
+  void schedule(ObjectId target, double delay, std::string operation);
 
   // The object tree (EngineTree.cpp).
   GameObject& newObject(std::string name, Scene* scene);
@@ -194,10 +201,15 @@ private:
 
   std::vector<ObjectId> pendingStarts_;
   List fixedUpdaters_, updaters_, lateUpdaters_, layouts_;
-  std::vector<std::pair<int, Component*>> layoutOrder_;  // kept to spare an allocation per frame
+  std::vector<LayoutStep> layoutOrder_;  // kept to spare an allocation per frame
   bool listsHaveHoles_ = false;
   std::vector<ObjectId> destroyQueue_;
+  // Delayed calls and destroys: those asked for in this frame wait in delayedNew_ (none is due
+  // before the next frame), the rest in a heap by wake time, so a frame pays for the due ones only.
+  std::vector<Delayed> delayedNew_;
   std::vector<Delayed> delayed_;
+  std::vector<Delayed> due_;  // kept to spare an allocation per frame
+  std::uint64_t delayedSequence_ = 0;
 };
 
 template <class T>

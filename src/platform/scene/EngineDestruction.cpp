@@ -45,7 +45,7 @@ void Engine::destroyDetached(GameObject& root) {
 void Engine::destroy(GameObject& object, float delay) {
   if (object.isTemplate()) return;
   if (delay > 0) {
-    delayed_.push_back({object.id(), time_.time_ + delay, time_.frameCount_, {}});
+    schedule(object.id(), delay, {});
     return;
   }
   if (object.destroyPending_) return;

@@ -160,7 +160,7 @@ void Engine::invoke(Component& component, std::string_view operation, float dela
     log_.error(op.error());
     return;
   }
-  delayed_.push_back({component.id(), time_.time_ + std::max(delay, 0.0f), time_.frameCount_, std::string(operation)});
+  schedule(component.id(), std::max(delay, 0.0f), std::string(operation));
 }
 
 }  // namespace esc

@@ -18,7 +18,7 @@ public:
   const std::vector<GameObject*>& roots() const { return roots_; }
 
   // "Root/Child/Grandchild" by names among `roots`, the first match in sibling order at each
-  // step; nullptr when it names nothing.
+  // step ("Row[2]" is the third sibling named "Row"); nullptr when it names nothing.
   static GameObject* findByPath(const std::vector<GameObject*>& roots, std::string_view path);
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/core/Rotation.h"
+#include "platform/core/Suggest.h"
+#include "platform/json/JsonLocate.h"
 #include "platform/json/JsonPrint.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -31,15 +33,20 @@ private:
     Component* component;
     const Json* fields;
     std::string objectPath;
+    std::string pointer;  // of `fields` in the file
   };
 
   // `made` is the tree's root, also when it fails part way (so that the caller can throw it away).
-  Status createTree(const Json& description, Transform* parent, const std::string& parentPath, GameObject*& made,
-                    int depth = 1);
+  // `pointer` is the description's JSON pointer in the file, for the line and column of an error.
+  Status createTree(const Json& description, const std::string& pointer, Transform* parent,
+                    const std::string& parentPath, GameObject*& made, int depth = 1);
   Status setFields();
-  Error fail(const std::string& objectPath, const std::string& detail) const {
-    return Error{file_.path.string() + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) +
+  Error fail(const std::string& pointer, const std::string& objectPath, const std::string& detail) const {
+    return Error{file_.where(pointer) + ": " + where_ + "object \"" + shortenedForMessage(objectPath, kObjectPathChars) +
                  "\": " + detail};
+  }
+  Error failAt(const std::string& pointer, const std::string& detail) const {
+    return Error{file_.where(pointer) + ": " + detail};
   }
 
   Engine& engine_;
@@ -52,23 +59,28 @@ private:
 Status SceneBuilder::declareMixers() {
   if (!file_.document.contains("mixers")) return {};
   const Json& mixers = file_.document["mixers"];
-  const std::string where = file_.path.string() + ": mixers";
-  if (!mixers.is_object()) return Error{where + ": expected an object of mixers"};
+  if (!mixers.is_object()) return failAt("/mixers", "mixers: expected an object of mixers");
   for (const auto& [name, mixer] : mixers.items()) {
-    if (!mixer.is_object()) return Error{where + "." + name + ": expected {\"groups\": [...], \"params\": {...}}"};
+    const std::string pointer = "/mixers/" + jsonPointerToken(name);
+    const std::string where = "mixers." + name;
+    if (!mixer.is_object()) return failAt(pointer, where + ": expected {\"groups\": [...], \"params\": {...}}");
     for (const auto& [key, value] : mixer.items()) {
-      if (key != "groups" && key != "params") return Error{where + "." + name + ": unknown field \"" + key + "\""};
+      if (key != "groups" && key != "params") {
+        return failAt(pointer + "/" + jsonPointerToken(key),
+                      where + ": unknown field " + quotedForMessage(key) + didYouMean(key, {"groups", "params"}));
+      }
     }
     AudioMixer& declared = engine_.assets().declareMixer(name);
     for (const Json& group : mixer.value("groups", Json::array())) {
-      if (!group.is_string()) return Error{where + "." + name + ".groups: expected group names"};
+      if (!group.is_string()) return failAt(pointer + "/groups", where + ".groups: expected group names");
       engine_.assets().declareGroup(declared, group.get<std::string>());
     }
     const Json params = mixer.value("params", Json::object());
     for (const auto& [param, value] : params.items()) {
-      if (!value.is_number()) return Error{where + "." + name + ".params." + param + ": expected a number"};
+      const std::string paramPointer = pointer + "/params/" + jsonPointerToken(param);
+      if (!value.is_number()) return failAt(paramPointer, where + ".params." + param + ": expected a number");
       if (!fitsIn<float>(value.get<double>())) {
-        return Error{where + "." + name + ".params." + param + ": " + outOfRangeText<float>()};
+        return failAt(paramPointer, where + ".params." + param + ": " + outOfRangeText<float>());
       }
       float current;
       if (!declared.getFloat(param, current)) declared.expose(param, value.get<float>());
@@ -77,16 +89,16 @@ Status SceneBuilder::declareMixers() {
   return {};
 }
 
-Status SceneBuilder::createTree(const Json& description, Transform* parent, const std::string& parentPath,
-                                GameObject*& made, int depth) {
+Status SceneBuilder::createTree(const Json& description, const std::string& pointer, Transform* parent,
+                                const std::string& parentPath, GameObject*& made, int depth) {
   made = nullptr;
   // The walk recurses once per level, so the file's nesting is refused before it can grow the stack.
   if (depth > kMaxObjectDepth) {
-    return fail(parentPath, "field \"children\": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return fail(pointer, parentPath, "field \"children\": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   }
-  if (!description.is_object()) return fail(parentPath + "/?", "expected an object description");
+  if (!description.is_object()) return fail(pointer, parentPath + "/?", "expected an object description");
   if (!description.contains("name") || !description["name"].is_string()) {
-    return fail(parentPath.empty() ? "?" : parentPath + "/?", "field \"name\": every object needs a name");
+    return fail(pointer + "/name", parentPath.empty() ? "?" : parentPath + "/?", "field \"name\": every object needs a name");
   }
   const std::string name = description["name"].get<std::string>();
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -99,10 +111,11 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
   for (const auto& item : description.items()) {
     const std::string& key = item.key();
     const Json& value = item.value();
+    const std::string at = pointer + "/" + jsonPointerToken(key);
     auto vec3 = [&](glm::vec3& out) -> Status {
-      if (!isNumberArray(value, 3, 3)) return fail(path, "field \"" + key + "\": expected [x, y, z]");
+      if (!isNumberArray(value, 3, 3)) return fail(at, path, "field \"" + key + "\": expected [x, y, z]");
       float xyz[3];
-      if (!readFloats(value, xyz, 3)) return fail(path, "field \"" + key + "\": " + outOfRangeText<float>());
+      if (!readFloats(value, xyz, 3)) return fail(at, path, "field \"" + key + "\": " + outOfRangeText<float>());
       out = {xyz[0], xyz[1], xyz[2]};
       return {};
     };
@@ -111,14 +124,14 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
     if (key == "name" || key == "components" || key == "children") {
       continue;
     } else if (key == "active") {
-      if (!value.is_boolean()) return fail(path, "field \"active\": expected true or false");
+      if (!value.is_boolean()) return fail(at, path, "field \"active\": expected true or false");
       object.setActive(value.get<bool>());
     } else if (key == "tag") {
-      if (!value.is_string()) return fail(path, "field \"tag\": expected a string");
+      if (!value.is_string()) return fail(at, path, "field \"tag\": expected a string");
       object.setTag(value.get<std::string>());
     } else if (key == "layer") {
       const int layer = value.is_string() ? Layers::nameToLayer(value.get<std::string>()) : -1;
-      if (layer < 0) return fail(path, "field \"layer\": unknown layer " + valueForMessage(value));
+      if (layer < 0) return fail(at, path, "field \"layer\": unknown layer " + valueForMessage(value));
       object.setLayer(layer);
     } else if (key == "position") {
       if (status = vec3(v); status) transform.setLocalPosition(v);
@@ -127,7 +140,9 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
     } else if (key == "scale") {
       if (status = vec3(v); status) transform.setLocalScale(v);
     } else {
-      return fail(path, "unknown field " + quotedForMessage(key));
+      static const std::vector<std::string_view> keys = {"name",     "active", "tag",        "layer",
+                                                         "position", "rotation", "scale", "components", "children"};
+      return fail(at, path, "unknown field " + quotedForMessage(key) + didYouMean(key, keys));
     }
     if (!status) return status;
   }
@@ -135,38 +150,49 @@ Status SceneBuilder::createTree(const Json& description, Transform* parent, cons
   // A reference into the document: pending field lists point into it until they are set.
   static const Json none = Json::array();
   const Json& components = description.contains("components") ? description["components"] : none;
-  if (!components.is_array()) return fail(path, "field \"components\": expected an array");
+  if (!components.is_array()) return fail(pointer + "/components", path, "field \"components\": expected an array");
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Json& entry = components[i];
+    const std::string entryPointer = pointer + "/components/" + std::to_string(i);
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-      return fail(path, "components[" + std::to_string(i) + "]: expected {\"type\": ..., \"fields\": {...}}");
+      return fail(entryPointer, path, "components[" + std::to_string(i) + "]: expected {\"type\": ..., \"fields\": {...}}");
     }
     const std::string typeName = entry["type"].get<std::string>();
     for (const auto& [key, value] : entry.items()) {
       if (key != "type" && key != "enabled" && key != "fields") {
-        return fail(path, "component " + typeName + ": unknown field \"" + key + "\"");
+        return fail(entryPointer + "/" + jsonPointerToken(key), path,
+                    "component " + typeName + ": unknown field " + quotedForMessage(key) +
+                        didYouMean(key, {"type", "enabled", "fields"}));
       }
     }
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type || !type->isComponent || (!type->create && typeName != Transform::typeName)) {
-      return fail(path, "component " + typeName + ": unknown component type");
+      std::vector<std::string_view> known;
+      for (std::string_view knownName : TypeRegistry::global().names()) {
+        const TypeInfo* candidate = TypeRegistry::global().find(knownName);
+        if (candidate->isComponent && (candidate->create || knownName == Transform::typeName)) known.push_back(knownName);
+      }
+      return fail(entryPointer + "/type", path, "component " + typeName + ": unknown component type" + didYouMean(typeName, known));
     }
     Component* component = typeName == Transform::typeName ? &transform : &object.addComponent(*type);
     if (entry.contains("enabled")) {
-      if (!entry["enabled"].is_boolean()) return fail(path, "component " + typeName + ", field \"enabled\": expected true or false");
+      if (!entry["enabled"].is_boolean()) return fail(entryPointer + "/enabled", path, "component " + typeName + ", field \"enabled\": expected true or false");
       component->setEnabled(entry["enabled"].get<bool>());
     }
     if (entry.contains("fields")) {
-      if (!entry["fields"].is_object()) return fail(path, "component " + typeName + ", field \"fields\": expected an object");
-      pending_.push_back({component, &entry["fields"], path});
+      if (!entry["fields"].is_object()) return fail(entryPointer + "/fields", path, "component " + typeName + ", field \"fields\": expected an object");
+      pending_.push_back({component, &entry["fields"], path, entryPointer + "/fields"});
     }
   }
 
   const Json& children = description.contains("children") ? description["children"] : none;
-  if (!children.is_array()) return fail(path, "field \"children\": expected an array");
-  for (const Json& child : children) {
+  if (!children.is_array()) return fail(pointer + "/children", path, "field \"children\": expected an array");
+  for (std::size_t i = 0; i < children.size(); ++i) {
     GameObject* madeChild = nullptr;
-    if (Status status = createTree(child, &transform, path, madeChild, depth + 1); !status) return status;
+    const std::string childPointer = pointer + "/children/" + std::to_string(i);
+    if (Status status = createTree(children[i], childPointer, &transform, path, madeChild, depth + 1); !status) {
+      return status;
+    }
   }
   return {};
 }
@@ -175,10 +201,11 @@ Status SceneBuilder::setFields() {
   for (const PendingFields& entry : pending_) {
     const TypeInfo& type = entry.component->type();
     auto where = [&](const std::string& name) { return "component " + type.name + ", field \"" + name + "\": "; };
+    auto at = [&](const std::string& name) { return entry.pointer + "/" + jsonPointerToken(name); };
     for (const auto& [name, value] : entry.fields->items()) {
       const FieldInfo* field = type.field(name);
-      if (!field) return fail(entry.objectPath, where(name) + "unknown field");
-      if (!field->set) return fail(entry.objectPath, where(name) + "the field is read only");
+      if (!field) return fail(at(name), entry.objectPath, where(name) + "unknown field" + didYouMean(name, type.fieldNames()));
+      if (!field->set) return fail(at(name), entry.objectPath, where(name) + "the field is read only");
     }
     // In the declared order, not the file's: setters may depend on earlier fields (a slider's
     // range before its value).
@@ -186,7 +213,7 @@ Status SceneBuilder::setFields() {
       auto value = entry.fields->find(field.name);
       if (value == entry.fields->end()) continue;
       if (Status status = field.set(*entry.component, *value, *this); !status) {
-        return fail(entry.objectPath, where(field.name) + status.error());
+        return fail(at(field.name), entry.objectPath, where(field.name) + status.error());
       }
     }
   }
@@ -208,7 +235,7 @@ Status SceneBuilder::buildTemplates() {
   if (file_.templatesBuilt) return {};
   static const Json noTemplates = Json::object();
   const Json& templates = file_.document.contains("templates") ? file_.document["templates"] : noTemplates;
-  if (!templates.is_object()) return Error{file_.path.string() + ": field \"templates\": expected an object"};
+  if (!templates.is_object()) return failAt("/templates", "field \"templates\": expected an object");
   struct Built {
     std::string name;
     GameObject* root;
@@ -219,7 +246,7 @@ Status SceneBuilder::buildTemplates() {
   for (const auto& [name, description] : templates.items()) {
     where_ = "template \"" + name + "\", ";
     GameObject* root = nullptr;
-    status = createTree(description, nullptr, "", root);
+    status = createTree(description, "/templates/" + jsonPointerToken(name), nullptr, "", root);
     if (root) built.push_back({name, root, std::exchange(pending_, {})});
     if (!status) break;
     file_.templates[name] = root;
@@ -246,11 +273,11 @@ Status SceneBuilder::buildTemplates() {
 Status SceneBuilder::buildObjects(std::vector<GameObject*>& roots) {
   static const Json noObjects = Json::array();
   const Json& objects = file_.document.contains("objects") ? file_.document["objects"] : noObjects;
-  if (!objects.is_array()) return Error{file_.path.string() + ": field \"objects\": expected an array"};
+  if (!objects.is_array()) return failAt("/objects", "field \"objects\": expected an array");
   Status status;
-  for (const Json& description : objects) {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
     GameObject* root = nullptr;
-    status = createTree(description, nullptr, "", root);
+    status = createTree(objects[i], "/objects/" + std::to_string(i), nullptr, "", root);
     if (root) roots.push_back(root);
     if (!status) break;
   }

@@ -4,6 +4,7 @@
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectPath.h"
 
 #include <algorithm>
 #include <array>
@@ -130,10 +131,9 @@ Transform* Transform::find(std::string_view path) const {
   while (!path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
-    const auto match = std::find_if(current->children_.begin(), current->children_.end(),
-                                    [&](Transform* child) { return child->gameObject().name() == name; });
-    if (match == current->children_.end()) return nullptr;
-    current = *match;
+    const Transform* match = pickPathStep(current->children_, name, [](const Transform& t) { return t.gameObject().name(); });
+    if (!match) return nullptr;
+    current = match;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   return const_cast<Transform*>(current);

@@ -60,7 +60,8 @@ public:
   std::size_t childCount() const { return children_.size(); }
   Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   Transform* firstChild() const { return child(0); }
-  // The first child with that name, or a "A/B" path below this transform.
+  // The first child with that name, or a "A/B" path below this transform; "Row[2]" is the
+  // third child named "Row".
   Transform* find(std::string_view path) const;
   // Whether this transform is `other` or lies anywhere below it.
   bool isChildOf(const Transform& other) const;

@@ -142,4 +142,127 @@ TextBounds Font::inkBounds(std::string_view richText, float fontSize) {
   return {right - left, top - bottom, (left + right) / 2 - boxCenterX, (bottom + top) / 2 - boxCenterY};
 }
 
+namespace {
+
+// The colours of the <color> spans open at a point of the text; deeper spans than it holds
+// keep the deepest colour it has.
+class ColorStack {
+public:
+  explicit ColorStack(Color base) { colors_[0] = base; }
+  void open(Color color) {
+    if (depth_ + 1 < kDepth) colors_[++depth_] = color;
+    else ++overflow_;
+  }
+  void close() {
+    if (overflow_ > 0) --overflow_;
+    else if (depth_ > 0) --depth_;
+  }
+  Color top() const { return colors_[depth_]; }
+
+private:
+  static constexpr int kDepth = 16;
+  Color colors_[kDepth];
+  int depth_ = 0;
+  int overflow_ = 0;
+};
+
+// A little slack, so that a label sized to its own text does not break it.
+constexpr float kWrapSlack = 0.5f;
+
+}  // namespace
+
+void Font::layOutLines(std::string_view richText, float fontSize, Color baseColor, float wrapWidth, TextLines& out) {
+  out.glyphs.clear();
+  out.widths.clear();
+  const auto size26 = toSize26(fontSize);
+  if (!size26) return;
+  const FaceMetrics face = glyphs_.faceMetrics(*size26);
+  out.lineHeight = face.lineHeight;
+  out.ascender = face.ascender;
+  out.size26 = *size26;
+  const float em = static_cast<float>(*size26) / 64.0f;
+  const GlyphMetrics sprite = spriteMetrics(face, em);
+
+  ColorStack colors(baseColor);
+  RichTextReader reader(richText);
+  RichToken token;
+  bool anyVisible = false;
+  int line = 0;
+  float pen = 0;
+  std::size_t lineStart = 0;
+  // The last blank of the line: where it starts and the first glyph after it.
+  std::size_t breakGlyph = 0;
+  float breakWidth = 0;
+  float breakPen = 0;
+  bool canBreak = false;
+  std::optional<GlyphMetrics> previous;
+
+  auto endLine = [&](float width) {
+    out.widths.push_back(width);
+    ++line;
+    pen = 0;
+    lineStart = out.glyphs.size();
+    canBreak = false;
+    previous.reset();
+  };
+  // Moves what follows the line's last blank to a new line.
+  auto wrapIfPast = [&](float right) {
+    if (wrapWidth <= 0 || right <= wrapWidth + kWrapSlack || !canBreak) return;
+    const float shift = breakPen;
+    const std::size_t moved = breakGlyph;
+    out.widths.push_back(breakWidth);
+    ++line;
+    for (std::size_t i = moved; i < out.glyphs.size(); ++i) {
+      out.glyphs[i].line = line;
+      out.glyphs[i].x -= shift;
+    }
+    pen -= shift;
+    lineStart = moved;
+    canBreak = false;
+  };
+  auto place = [&](char32_t codepoint, int spriteIndex, const GlyphMetrics& metrics) {
+    wrapIfPast(pen + metrics.advance);
+    out.glyphs.push_back({codepoint, spriteIndex, line, pen, colors.top(), metrics});
+    pen += metrics.advance;
+  };
+
+  while (reader.next(token)) {
+    switch (token.kind) {
+      case RichToken::Kind::ColorOpen: colors.open(token.color); continue;
+      case RichToken::Kind::ColorClose: colors.close(); continue;
+      case RichToken::Kind::Sprite:
+        anyVisible = true;
+        place(0, token.sprite, sprite);
+        previous.reset();
+        continue;
+      case RichToken::Kind::Text: break;
+    }
+    anyVisible = true;
+    for (std::size_t at = 0; at < token.text.size();) {
+      const char32_t codepoint = decodeUtf8(token.text, at);
+      if (codepoint == U'\n') {
+        endLine(pen);
+        continue;
+      }
+      if (codepoint < 0x20 || codepoint == 0x7F) continue;
+      const GlyphMetrics glyph = glyphs_.glyph(codepoint, *size26);
+      if (previous) pen += glyphs_.kerning(*previous, glyph, *size26);
+      if (codepoint == U' ') {
+        if (out.glyphs.size() > lineStart) {
+          canBreak = true;
+          breakWidth = pen;
+          breakGlyph = out.glyphs.size() + 1;
+          breakPen = pen + glyph.advance;
+        }
+        out.glyphs.push_back({codepoint, -1, line, pen, colors.top(), glyph});
+        pen += glyph.advance;
+      } else {
+        place(codepoint, -1, glyph);
+      }
+      previous = glyph;
+    }
+  }
+  if (anyVisible) out.widths.push_back(pen);
+}
+
 }  // namespace esc

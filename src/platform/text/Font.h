@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
 
 #include "platform/text/GlyphCache.h"
 
@@ -24,6 +27,26 @@ struct TextBounds {
   float centerY = 0;
 };
 
+// A glyph or inline sprite placed for drawing, in the label's units: `x` is the pen on the
+// line's baseline from the line's start.
+struct PlacedGlyph {
+  char32_t codepoint = 0;
+  int sprite = -1;  // >= 0: the picture of the label's sprite sheet, one em square
+  int line = 0;
+  float x = 0;
+  Color color;
+  GlyphMetrics metrics;
+};
+
+// Rich text laid out in lines; the lists keep their room from one layout to the next.
+struct TextLines {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<float> widths;  // each line's width
+  float lineHeight = 0;
+  float ascender = 0;
+  long size26 = 0;  // the size the glyphs were measured at, 26.6 fixed point
+};
+
 // Measures rich text set in one face. Not thread-safe: measuring fills a cache.
 class Font {
 public:
@@ -43,6 +66,9 @@ public:
   // Sizes go in 1/64 px steps; one that rounds to 0 or exceeds 65535 px measures as nothing.
   TextExtent measure(std::string_view richText, float fontSize);
   TextBounds inkBounds(std::string_view richText, float fontSize);
+  // Lays text out for drawing, as measure() does, with <color> spans over `baseColor`; with
+  // `wrapWidth` > 0 a line that would run past it breaks after its last blank.
+  void layOutLines(std::string_view richText, float fontSize, Color baseColor, float wrapWidth, TextLines& out);
 
 private:
   GlyphCache glyphs_;

@@ -8,6 +8,12 @@
 
 namespace esc {
 
+namespace {
+
+constexpr glm::vec2 topLeft{0, 1};
+
+}  // namespace
+
 template <class Visit>
 void LayoutGroup::forEachArranged(Visit visit) const {
   for (const Transform* child : transform().children()) {
@@ -22,6 +28,7 @@ void LayoutGroup::awake() { RectTransform::on(gameObject()); }
 void LayoutGroup::layoutArrange() {
   float along = axis_ == Axis::Horizontal ? padding.left : padding.top;
   forEachArranged([&](RectTransform& child) {
+    child.anchorMin = child.anchorMax = child.pivot = topLeft;
     if (axis_ == Axis::Horizontal) {
       child.anchoredPosition = {along, -padding.top};
       along += child.width() + spacing;

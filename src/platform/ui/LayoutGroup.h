@@ -12,9 +12,10 @@ class Declaration;
 class RectTransform;
 
 // Places the active children that have a RectTransform one after another along one axis, every
-// layout pass while the group is enabled. A child's anchoredPosition becomes its top-left
-// corner, measured from the group's top-left corner (x right, y up), so a row runs to +x and a
-// column to -y. Inactive children take no room.
+// layout pass while the group is enabled. The group drives each child's anchors and pivot to
+// its own top-left corner, so a child's anchoredPosition becomes its top-left corner measured
+// from the group's (x right, y up): a row runs to +x and a column to -y. Inactive children take
+// no room.
 class LayoutGroup : public Component {
 public:
   static constexpr std::string_view typeName = "LayoutGroup";

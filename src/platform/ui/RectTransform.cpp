@@ -6,7 +6,11 @@
 namespace esc {
 
 void RectTransform::declare(Declaration<RectTransform>& d) {
-  d.field("anchoredPosition", &RectTransform::anchoredPosition).field("sizeDelta", &RectTransform::sizeDelta);
+  d.field("anchoredPosition", &RectTransform::anchoredPosition)
+      .field("sizeDelta", &RectTransform::sizeDelta)
+      .field("anchorMin", &RectTransform::anchorMin)
+      .field("anchorMax", &RectTransform::anchorMax)
+      .field("pivot", &RectTransform::pivot);
 }
 
 RectTransform& RectTransform::on(GameObject& object) {

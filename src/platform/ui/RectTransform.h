@@ -9,7 +9,11 @@ namespace esc {
 template <class T>
 class Declaration;
 
-// The rectangle of a UI object, beside its Transform: where it sits and how large it is.
+// The rectangle of a UI object, beside its Transform, in canvas units (y up). The anchors are
+// fractions of the parent's rectangle: equal anchors pin a point, apart they stretch the
+// rectangle with the parent by `sizeDelta` more than the anchored box. `anchoredPosition` is the
+// pivot's offset from the point of the anchored box that the pivot names. The defaults (all
+// 0.5) centre the rectangle on its parent's centre. UiLayout.h turns this into screen pixels.
 class RectTransform : public Component {
 public:
   static constexpr std::string_view typeName = "RectTransform";
@@ -23,6 +27,9 @@ public:
 
   glm::vec2 anchoredPosition{0, 0};
   glm::vec2 sizeDelta{100, 100};
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
 };
 
 }  // namespace esc

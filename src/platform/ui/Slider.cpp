@@ -3,6 +3,7 @@
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,36 @@ void Slider::declare(Declaration<Slider>& d) {
       .property("wholeNumbers", &Slider::wholeNumbers, &Slider::setWholeNumbers)
       .property("value", &Slider::value, &Slider::setValue)
       .field("fillImage", &Slider::fillImage)
+      .field("handleRect", &Slider::handleRect)
       .field("onValueChanged", &Slider::onValueChanged);
 }
 
-void Slider::awake() { RectTransform::on(gameObject()); }
+void Slider::awake() {
+  RectTransform::on(gameObject());
+  UiPointer::of(engine());
+}
+
+void Slider::layoutArrange() {
+  const float t = normalizedValue();
+  if (Image* fill = fillImage.get()) {
+    RectTransform& rect = RectTransform::on(fill->gameObject());
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {t, 1};
+    rect.anchoredPosition = {0, 0};
+    rect.sizeDelta = {0, 0};
+  }
+  if (RectTransform* handle = handleRect.get()) {
+    handle->anchorMin = {t, 0};
+    handle->anchorMax = {t, 1};
+    handle->anchoredPosition = {0, 0};
+    handle->sizeDelta.y = 0;
+  }
+}
+
+float Slider::normalizedValue() const {
+  const float span = maxValue_ - minValue_;
+  return span > 0 ? (value_ - minValue_) / span : 0;
+}
 
 void Slider::setValue(float value) {
   const float next = constrained(value);

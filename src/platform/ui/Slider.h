@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace esc {
 
@@ -11,12 +12,15 @@ template <class T>
 class Declaration;
 
 // A value kept within [minValue, maxValue]. When max is below min the value stays at min.
+// Every layout pass it stretches its fill image's rectangle from its left edge to the value's
+// place, and centres its handle there.
 class Slider : public Component {
 public:
   static constexpr std::string_view typeName = "Slider";
   static void declare(Declaration<Slider>& d);
 
   void awake() override;
+  void layoutArrange() override;
 
   float value() const { return value_; }
   // Clamps (and rounds, with whole numbers), then runs onValueChanged if the value moved.
@@ -29,8 +33,11 @@ public:
   void setMaxValue(float maxValue);
   bool wholeNumbers() const { return wholeNumbers_; }
   void setWholeNumbers(bool wholeNumbers);
+  // Where the value lies between min and max, 0 to 1.
+  float normalizedValue() const;
 
   Ref<Image> fillImage;
+  Ref<RectTransform> handleRect;
   SceneEvent onValueChanged;
 
 private:

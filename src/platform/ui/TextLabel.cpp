@@ -12,7 +12,9 @@ void TextLabel::declare(Declaration<TextLabel>& d) {
       .field("fontSize", &TextLabel::fontSize)
       .field("autoSize", &TextLabel::autoSize)
       .field("spriteAsset", &TextLabel::spriteAsset)
-      .field("font", &TextLabel::font);
+      .field("font", &TextLabel::font)
+      .field("alignment", &TextLabel::alignment)
+      .field("wordWrap", &TextLabel::wordWrap);
 }
 
 void TextLabel::awake() { RectTransform::on(gameObject()); }

@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/TextAlignment.h"
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -36,8 +37,11 @@ public:
   bool autoSize = false;
   // The sheet that "<sprite=N>" tags draw from.
   Sprite spriteAsset;
-  // The face asked for; text is measured in the default face whatever it names.
+  // The face asked for; text is measured and drawn in the default face whatever it names.
   FontRef font;
+  TextAlignment alignment = TextAlignment::topLeft;
+  // Lines that would run past the rectangle's width break before the word that crosses it.
+  bool wordWrap = true;
 
 private:
   std::string text_;

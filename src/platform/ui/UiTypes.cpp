@@ -2,6 +2,7 @@
 
 #include "platform/reflect/Declaration.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@ namespace esc {
 
 void registerUiTypes() {
   registerType<RectTransform>();
+  registerType<Canvas>();
   registerType<TextLabel>();
   registerType<Image>();
   registerType<Slider>();

@@ -118,13 +118,14 @@ TEST_F(OperationTest, RefusedCallsSayWhy) {
     const char* error;
   };
   const Refusal cases[] = {
-      {"Take", "[true]", "ReflectCalc.Take takes no such arguments"},
-      {"Take", "[1, 2]", "ReflectCalc.Take takes no such arguments"},
-      {"Fade", "[]", "ReflectCalc.Fade takes no such arguments"},
-      {"Fade", "[1, true, \"a\", 4]", "ReflectCalc.Fade takes no such arguments"},
-      {"Fade", "[\"slow\"]", "ReflectCalc.Fade takes no such arguments"},
-      {"Twice", "[1.5]", "ReflectCalc.Twice takes no such arguments"},
+      {"Take", "[true]", "ReflectCalc.Take takes no such arguments: given (true); it accepts ReflectCalc.Take(int) or ReflectCalc.Take(float) or ReflectCalc.Take(string) or ReflectCalc.Take(GameObject)"},
+      {"Take", "[1, 2]", "ReflectCalc.Take takes no such arguments: given (1, 2); it accepts ReflectCalc.Take(int) or ReflectCalc.Take(float) or ReflectCalc.Take(string) or ReflectCalc.Take(GameObject)"},
+      {"Fade", "[]", "ReflectCalc.Fade takes no such arguments: given (); it accepts ReflectCalc.Fade(float, bool = true, string = \"linear\")"},
+      {"Fade", "[1, true, \"a\", 4]", "ReflectCalc.Fade takes no such arguments: given (1, true, \"a\", 4); it accepts ReflectCalc.Fade(float, bool = true, string = \"linear\")"},
+      {"Fade", "[\"slow\"]", "ReflectCalc.Fade takes no such arguments: given (\"slow\"); it accepts ReflectCalc.Fade(float, bool = true, string = \"linear\")"},
+      {"Twice", "[1.5]", "ReflectCalc.Twice takes no such arguments: given (1.5); it accepts ReflectCalc.Twice(int)"},
       {"Explode", "[]", "ReflectCalc has no operation \"Explode\""},
+      {"fade", "[1]", "ReflectCalc has no operation \"fade\" (did you mean \"Fade\"?)"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(std::string(c.op) + c.args);

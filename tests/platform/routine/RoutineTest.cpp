@@ -313,6 +313,53 @@ TEST_F(RoutineTest, StopAllRoutinesEndsOnlyThatComponentsRoutines) {
   EXPECT_EQ(events, (Journal{"c@1"}));
 }
 
+// Ends a routine when the frame that holds it goes, as a routine's locals may.
+struct StopsOnExit {
+  Host& host;
+  RoutineHandle& target;
+  ~StopsOnExit() { host.stopRoutine(target); }
+};
+
+Routine holding(Host& host, RoutineHandle& stopOnExit, std::string name) {
+  const StopsOnExit guard{host, stopOnExit};
+  for (;;) {
+    host.note(name);
+    co_await Wait::nextFrame();
+  }
+}
+
+// Owners' routines interleaved in start order; ending one owner ends exactly its own, also when
+// ending one of them ends another of the same owner from its frame's destructor.
+TEST_F(RoutineTest, EndingAnOwnerEndsExactlyItsRoutines) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+    GameObject& owner = engine.createObject("Owner");
+    Host& ending = owner.addComponent<Host>();
+    ending.journal = &events;
+    RoutineHandle last, none;
+    ending.startRoutine(holding(ending, last, "a"));
+    const RoutineHandle kept = host.startRoutine(ticking(host, "kept"));
+    ending.startRoutine(holding(ending, none, "b"));
+    last = ending.startRoutine(ticking(ending, "c"));
+    EXPECT_EQ(engine.scheduler().runningCount(), 4u);
+    if (destroy) {
+      engine.destroy(owner);
+    } else {
+      owner.setActive(false);
+    }
+    frames(1);
+    EXPECT_EQ(engine.scheduler().runningCount(), 1u);
+    EXPECT_TRUE(engine.scheduler().isRunning(kept));
+    events.clear();
+    frames(1);
+    EXPECT_EQ(events, (Journal{"kept@" + std::to_string(engine.time().frameCount())}));
+    if (!destroy) engine.destroy(owner);
+    host.stopAllRoutines();
+    frames(1);
+    events.clear();
+  }
+}
+
 Routine inner(Host& host, double seconds) {
   host.note("inner:begin");
   co_await Wait::seconds(seconds);

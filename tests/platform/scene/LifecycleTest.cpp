@@ -281,6 +281,24 @@ TEST_F(LifecycleTest, DelayedCallsAndDestroysWaitScaledSeconds) {
   }
 }
 
+// Calls due in the same frame run in the order they were asked for, whatever their delays; one
+// asked for by a delayed call waits for the next frame, even without a delay.
+TEST_F(LifecycleTest, DueDelayedCallsRunInTheOrderAsked) {
+  Recorder& a = *objectWith("a").getComponent<Recorder>();
+  Recorder& b = *objectWith("b").getComponent<Recorder>();
+  Recorder& c = *objectWith("c").getComponent<Recorder>();
+  frames();
+  b.invoke("Ping", 0.3f);
+  a.invoke("Ping", 0.1f);
+  c.invoke("Ping", 0.2f);
+  a.actions["Ping"] = [&] { c.invoke("Ping", 0); };
+  engine.runFrame(0.5);
+  EXPECT_EQ(events, (Journal{"a:update", "b:update", "c:update", "b:Ping", "a:Ping", "c:Ping"}));
+  events.clear();
+  engine.runFrame(0.1);
+  EXPECT_EQ(events, (Journal{"a:update", "b:update", "c:update", "c:Ping"}));
+}
+
 TEST_F(LifecycleTest, DelayedCallsFreezeAtTimeScaleZero) {
   Recorder& r = *objectWith("o").getComponent<Recorder>();
   r.invoke("Ping", 0.1f);

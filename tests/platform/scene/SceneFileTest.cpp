@@ -563,17 +563,17 @@ struct HostileCase {
 TEST_F(HostileSceneFileTest, HostileHeadersAreRefusedWithTheirLine) {
   const HostileCase cases[] = {
       {"a number past the double range", "{\"scene\": \"H\",\n \"buildIndex\": 1e400}",
-       "H.json:2: not valid JSON: number overflow parsing '1e400'"},
+       "H.json:2:20: not valid JSON: number overflow parsing '1e400'"},
       {"a build index past the int range", R"({"scene": "H", "buildIndex": 4294967297})",
-       "H.json: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
+       "H.json:1:30: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
       {"a negative build index", R"({"scene": "H", "buildIndex": -2})",
-       "H.json: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
+       "H.json:1:30: field \"buildIndex\": expected a whole number from -1 (not in the build) to 2147483647"},
       {"values nested past 256 levels", "{\"scene\": \"H\",\n\"mixers\": " + std::string(300, '[') + std::string(300, ']') + "}",
-       "H.json:2: not valid JSON: nested deeper than 256 levels"},
+       "H.json:2:266: not valid JSON: nested deeper than 256 levels"},
       {"100,000 nested arrays", std::string(100000, '[') + std::string(100000, ']'),
-       "H.json:1: not valid JSON: nested deeper than 256 levels"},
+       "H.json:1:257: not valid JSON: nested deeper than 256 levels"},
       {"a key that is not UTF-8", "{\"scene\": \"H\", \"\xff\": 1}",
-       "H.json:1: not valid JSON: parse error at line 1, column 17: syntax error while parsing object key - invalid "
+       "H.json:1:17: not valid JSON: parse error at line 1, column 17: syntax error while parsing object key - invalid "
        "string: ill-formed UTF-8 byte; last read: '\"\xff'; expected string literal"},
   };
   for (const HostileCase& c : cases) {
@@ -603,30 +603,30 @@ TEST_F(HostileSceneFileTest, HostileObjectsAreRefusedWithTheirLine) {
   const HostileCase cases[] = {
       {"objects nested 100 levels deep", nestedChildren(99), ""},
       {"objects nested 101 levels deep", nestedChildren(100),
-       "H.json: object \"" + [] {
+       "H.json:1:2746: object \"" + [] {
          std::string path = "N";
          for (int i = 1; i < 100; ++i) path += "/N";
          return shortenedForMessage(path, 400);
        }() + "\": field \"children\": objects nest deeper than 100 levels"},
       {"a position past the float range", R"([{"name": "A", "position": [1e300, 0, 0]}])",
-       "H.json: object \"A\": field \"position\": number out of the float range"},
+       "H.json:1:72: object \"A\": field \"position\": number out of the float range"},
       {"a float field past the float range", probeFields(R"({"speed": -1e39})"),
-       "H.json: object \"A\": component SceneProbe, field \"speed\": number out of the float range"},
+       "H.json:1:118: object \"A\": component SceneProbe, field \"speed\": number out of the float range"},
       {"a vector past the float range", probeFields(R"({"offset": [0, 3.5e38, 0]})"),
-       "H.json: object \"A\": component SceneProbe, field \"offset\": number out of the float range"},
+       "H.json:1:119: object \"A\": component SceneProbe, field \"offset\": number out of the float range"},
       {"a whole number past the int range", probeFields(R"({"count": 4294967296})"),
-       "H.json: object \"A\": component SceneProbe, field \"count\": number out of the 32-bit range"},
+       "H.json:1:118: object \"A\": component SceneProbe, field \"count\": number out of the 32-bit range"},
       {"an enum number past the int range", probeFields(R"({"mood": 2147483648})"),
-       "H.json: object \"A\": component SceneProbe, field \"mood\": number out of the 32-bit range"},
+       "H.json:1:117: object \"A\": component SceneProbe, field \"mood\": number out of the 32-bit range"},
       {"a reference written as an object", probeFields(R"({"target": {"$object": "x", "$generation": []}})"),
-       "H.json: object \"A\": component SceneProbe, field \"target\": a reference is written as a string (\"@Path\"), not an object"},
+       "H.json:1:119: object \"A\": component SceneProbe, field \"target\": a reference is written as a string (\"@Path\"), not an object"},
       {"an event argument written as a reference object",
        probeFields(R"({"onClick": [{"target": "@A", "component": "SceneProbe", "op": "Aim", "args": [{"$object": 1, "$generation": 0}]}]})"),
-       "H.json: object \"A\": component SceneProbe, field \"onClick\": [0].args: a reference is written as a string (\"@Path\"), not an object"},
+       "H.json:1:120: object \"A\": component SceneProbe, field \"onClick\": [0].args: a reference is written as a string (\"@Path\"), not an object"},
       {"a deep value where a number goes", probeFields(R"({"count": )" + deepValue + "}"),
-       "H.json: object \"A\": component SceneProbe, field \"count\": expected a whole number"},
+       "H.json:1:118: object \"A\": component SceneProbe, field \"count\": expected a whole number"},
       {"a deep value as a layer", R"([{"name": "A", "layer": )" + deepValue + "}]",
-       "H.json: object \"A\": field \"layer\": unknown layer " + std::string(200, '[') + "..."},
+       "H.json:1:69: object \"A\": field \"layer\": unknown layer " + std::string(200, '[') + "..."},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,6 +53,9 @@ TEST_F(LayoutGroupTest, PlacesActiveChildrenInOrderWithSpacingAndPadding) {
     EXPECT_EQ(first.anchoredPosition, c.first) << c.what;
     EXPECT_EQ(second.anchoredPosition, c.second) << c.what;
     EXPECT_EQ(fourth.anchoredPosition, c.fourth) << c.what;
+    EXPECT_EQ(second.anchorMin, glm::vec2(0, 1)) << c.what << ": placed from the group's top-left corner";
+    EXPECT_EQ(second.anchorMax, glm::vec2(0, 1)) << c.what;
+    EXPECT_EQ(second.pivot, glm::vec2(0, 1)) << c.what;
     EXPECT_EQ(hidden.anchoredPosition, glm::vec2(-999, -999)) << c.what;
     EXPECT_EQ(group.preferredSize(), c.preferred) << c.what;
   }

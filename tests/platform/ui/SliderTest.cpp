@@ -186,3 +186,31 @@ TEST(SliderSceneFileTest, LoadsItsValueWithinItsBoundsWithoutRunningTheEvent) {
 
 }  // namespace
 }  // namespace esc
+
+namespace esc {
+namespace {
+
+// The fill reaches from the left edge to the value's place and the handle sits there, in every
+// layout pass, whatever range the slider has.
+TEST_F(SliderTest, LayoutStretchesTheFillAndPlacesTheHandleAtTheValue) {
+  GameObject& fill = engine.createObject("Fill", &slider->transform());
+  slider->fillImage = &fill.addComponent<Image>();
+  GameObject& handle = engine.createObject("Handle", &slider->transform());
+  slider->handleRect = &handle.addComponent<RectTransform>();
+  slider->setMinValue(-1);
+  slider->setMaxValue(3);
+  for (const float value : {-1.0f, 0.0f, 3.0f}) {
+    slider->setValue(value);
+    engine.runFrame(1.0 / 60);
+    const float t = (value + 1) / 4;
+    const RectTransform& fillRect = *fill.getComponent<RectTransform>();
+    EXPECT_EQ(fillRect.anchorMin, glm::vec2(0, 0)) << value;
+    EXPECT_EQ(fillRect.anchorMax, glm::vec2(t, 1)) << value;
+    EXPECT_EQ(fillRect.sizeDelta, glm::vec2(0, 0)) << value;
+    EXPECT_EQ(slider->handleRect->anchorMin, glm::vec2(t, 0)) << value;
+    EXPECT_EQ(slider->handleRect->anchorMax, glm::vec2(t, 1)) << value;
+  }
+}
+
+}  // namespace
+}  // namespace esc

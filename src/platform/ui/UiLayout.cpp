@@ -1,0 +1,120 @@
+#include "platform/ui/UiLayout.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
+
+namespace esc {
+
+namespace {
+
+constexpr float degenerate = 1e-12f;
+
+// Where the anchors put the pivot of `rect` before its anchoredPosition, and its size, in the
+// units of the parent's rectangle around the parent's pivot.
+struct Anchored {
+  glm::vec2 reference;
+  glm::vec2 size;
+};
+
+Anchored anchored(const RectTransform& rect, const UiRect& parent) {
+  const glm::vec2 span = parent.size();
+  const glm::vec2 low = parent.min + rect.anchorMin * span;
+  const glm::vec2 high = parent.min + rect.anchorMax * span;
+  return {low + (high - low) * rect.pivot, (high - low) + rect.sizeDelta};
+}
+
+// The Transform's turn and scale seen on the screen's plane.
+glm::mat2 planeAxes(const Transform& t) {
+  const glm::mat3 turn = glm::mat3_cast(t.localRotation());
+  const glm::vec3 scale = t.localScale();
+  return glm::mat2(glm::vec2(turn[0]) * scale.x, glm::vec2(turn[1]) * scale.y);
+}
+
+}  // namespace
+
+glm::vec2 UiRect::toLocal(glm::vec2 screen) const {
+  if (std::abs(glm::determinant(axes)) < degenerate) return {0, 0};
+  return glm::inverse(axes) * (screen - origin);
+}
+
+bool UiRect::contains(glm::vec2 screen) const {
+  if (std::abs(glm::determinant(axes)) < degenerate) return false;
+  const glm::vec2 local = toLocal(screen);
+  return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
+}
+
+glm::vec2 UiRect::pixelSize() const {
+  const glm::vec2 s = size();
+  return {glm::length(axes[0]) * std::abs(s.x), glm::length(axes[1]) * std::abs(s.y)};
+}
+
+float UiRect::pixelsPerUnit() const { return glm::length(axes[1]); }
+
+bool isCanvas(const GameObject& object) {
+  if (!object.getComponent<RectTransform>()) return false;
+  for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+    if (t->gameObject().getComponent<RectTransform>()) return false;
+  }
+  return true;
+}
+
+UiRect canvasRect(const GameObject& canvas, const Screen& screen) {
+  const auto* settings = canvas.getComponent<Canvas>();
+  const float scale = settings ? settings->scaleFor(screen.width, screen.height)
+                               : Canvas::scale(Canvas::standardResolution, 0, screen.width, screen.height);
+  const glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  const glm::vec2 half = pixels / (2 * scale);
+  return {pixels * 0.5f, glm::mat2(scale), -half, half};
+}
+
+UiRect placeInParent(const GameObject& object, const UiRect& parent) {
+  UiRect placed;
+  glm::vec2 pivotInParent(0, 0);
+  if (const auto* rect = object.getComponent<RectTransform>()) {
+    const Anchored a = anchored(*rect, parent);
+    pivotInParent = a.reference + rect->anchoredPosition;
+    placed.min = -rect->pivot * a.size;
+    placed.max = (glm::vec2(1) - rect->pivot) * a.size;
+  } else {
+    placed.min = parent.min;
+    placed.max = parent.max;
+  }
+  placed.origin = parent.toScreen(pivotInParent);
+  placed.axes = parent.axes * planeAxes(object.transform());
+  return placed;
+}
+
+namespace {
+
+UiRect rectBelow(const GameObject& object, const GameObject& canvas, const Screen& screen) {
+  if (&object == &canvas) return canvasRect(canvas, screen);
+  return placeInParent(object, rectBelow(object.transform().parent()->gameObject(), canvas, screen));
+}
+
+}  // namespace
+
+std::optional<UiRect> screenRect(const GameObject& object, const Screen& screen) {
+  const GameObject* canvas = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (t->gameObject().getComponent<RectTransform>()) canvas = &t->gameObject();
+  }
+  if (!canvas) return std::nullopt;
+  return rectBelow(object, *canvas, screen);
+}
+
+void placePivotAt(RectTransform& rect, glm::vec2 screenPoint, const Screen& screen) {
+  const Transform* parent = rect.transform().parent();
+  if (!parent) return;
+  const std::optional<UiRect> room = screenRect(parent->gameObject(), screen);
+  if (!room) return;
+  rect.anchoredPosition = room->toLocal(screenPoint) - anchored(rect, *room).reference;
+}
+
+}  // namespace esc

@@ -1,0 +1,218 @@
+#include "platform/ui/UiPointer.h"
+
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace esc {
+
+namespace {
+
+constexpr int keypadEnter = 271;
+
+// An image takes the pointer where it is drawn at all; a button or slider takes it over its
+// whole rectangle.
+bool takesPointer(const GameObject& object, float alpha) {
+  if (const auto* image = object.getComponent<Image>(); image && image->enabled() && image->color.a * alpha > 0) {
+    return true;
+  }
+  const auto* button = object.getComponent<Button>();
+  const auto* slider = object.getComponent<Slider>();
+  return (button && button->enabled()) || (slider && slider->enabled());
+}
+
+// Walks the UI in drawing order, each rectangle placed in its parent's, keeping the last object
+// under the point.
+class HitWalk {
+public:
+  HitWalk(glm::vec2 point, const Screen& screen) : point_(point), screen_(screen) {}
+
+  void visit(const GameObject& object, const UiRect* parent, float alpha) {
+    if (!object.activeSelf()) return;
+    if (const auto* group = object.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+    if (alpha <= 0) return;
+    std::optional<UiRect> rect;
+    if (parent) {
+      rect = placeInParent(object, *parent);
+    } else if (object.getComponent<RectTransform>()) {
+      rect = canvasRect(object, screen_);
+    }
+    if (rect && takesPointer(object, alpha) && rect->contains(point_)) top_ = &object;
+    for (const Transform* child : object.transform().children()) visit(child->gameObject(), rect ? &*rect : nullptr, alpha);
+  }
+
+  GameObject* top() const { return const_cast<GameObject*>(top_); }
+
+private:
+  glm::vec2 point_;
+  const Screen& screen_;
+  const GameObject* top_ = nullptr;
+};
+
+// The button or slider that an object under the pointer belongs to: itself or its nearest
+// ancestor with one.
+template <class T>
+T* owning(GameObject* object) {
+  for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+    if (t->gameObject().getComponent<Button>() || t->gameObject().getComponent<Slider>()) {
+      T* found = t->gameObject().getComponent<T>();
+      return found && found->enabled() ? found : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<glm::vec2> centreOf(const Button& button, const Screen& screen) {
+  const std::optional<UiRect> rect = screenRect(button.gameObject(), screen);
+  if (!rect) return std::nullopt;
+  return rect->center();
+}
+
+}  // namespace
+
+UiPointer& UiPointer::of(Engine& engine) {
+  if (UiPointer* pointer = engine.services().find<UiPointer>()) return *pointer;
+  UiPointer& pointer = engine.services().keep(std::make_unique<UiPointer>(engine));
+  engine.addPhaseHandler(FramePhase::Update, [&pointer] { pointer.step(); });
+  return pointer;
+}
+
+GameObject* UiPointer::hit(glm::vec2 screen) const {
+  HitWalk walk(screen, engine_.screen());
+  for (const Scene* scene : engine_.loadedScenes()) {
+    if (!scene) continue;
+    for (const GameObject* root : scene->roots()) walk.visit(*root, nullptr, 1);
+  }
+  return walk.top();
+}
+
+Button* UiPointer::pressed() const { return pressedOver_ ? pressed_.get() : nullptr; }
+Button* UiPointer::hovered() const { return hovered_.get(); }
+Button* UiPointer::focused() const { return focused_.get(); }
+Slider* UiPointer::dragged() const { return dragged_.get(); }
+
+bool UiPointer::overControl(glm::vec2 screen) const {
+  GameObject* top = hit(screen);
+  return owning<Button>(top) || owning<Slider>(top);
+}
+
+void UiPointer::step() {
+  Input& input = engine_.input();
+  dropStaleFocus();
+  if (input.pointerLocked()) {
+    pressed_.reset();
+    dragged_.reset();
+    hovered_.reset();
+    return;
+  }
+  const glm::vec2 at = input.mousePosition();
+  if (input.getKeyDown(KeyCode::Mouse0)) press(at);
+  if (dragged_ && input.getKey(KeyCode::Mouse0)) drag(at);
+  if (pressed_ && input.getKey(KeyCode::Mouse0)) pressedOver_ = owning<Button>(hit(at)) == pressed_.get();
+  if (input.getKeyUp(KeyCode::Mouse0)) release(at);
+  if (at != lastPointer_) {
+    hovered_ = owning<Button>(hit(at));
+    lastPointer_ = at;
+  }
+
+  if (input.getKeyDown(KeyCode::UpArrow)) navigate({0, 1});
+  if (input.getKeyDown(KeyCode::DownArrow)) navigate({0, -1});
+  if (input.getKeyDown(KeyCode::LeftArrow)) navigate({-1, 0});
+  if (input.getKeyDown(KeyCode::RightArrow)) navigate({1, 0});
+  if (Button* button = focused_.get(); button && (input.getKeyDown(KeyCode::Return) || input.getKeyDown(keypadEnter))) {
+    button->Click();
+  }
+}
+
+void UiPointer::press(glm::vec2 at) {
+  GameObject* top = hit(at);
+  if (Button* button = owning<Button>(top); button && button->interactable) {
+    pressed_ = button;
+    pressedOver_ = true;
+  }
+  if (Slider* slider = owning<Slider>(top)) {
+    dragged_ = slider;
+    drag(at);
+  }
+}
+
+// A click is a press and a release over the same button, as on every desktop.
+void UiPointer::release(glm::vec2 at) {
+  Button* button = pressed_.get();
+  pressed_.reset();
+  dragged_.reset();
+  if (button && owning<Button>(hit(at)) == button) button->Click();
+}
+
+// The value follows the pointer across the slider's rectangle, left to right.
+void UiPointer::drag(glm::vec2 at) {
+  Slider* slider = dragged_.get();
+  const std::optional<UiRect> rect = slider ? screenRect(slider->gameObject(), engine_.screen()) : std::nullopt;
+  if (!rect || rect->size().x == 0) return;
+  const float t = std::clamp((rect->toLocal(at).x - rect->min.x) / rect->size().x, 0.0f, 1.0f);
+  slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
+}
+
+// The nearest reachable button that way, counting distance across the way twice, so a button
+// in the same row or column wins over one slightly nearer but off to the side. Without a focus
+// yet, the first in reading order, top to bottom and left to right.
+void UiPointer::navigate(glm::vec2 direction) {
+  const Screen& screen = engine_.screen();
+  const Button* current = focused_.get();
+  const std::optional<glm::vec2> from = current ? centreOf(*current, screen) : std::nullopt;
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const Scene* scene : engine_.loadedScenes()) {
+    if (!scene) continue;
+    for (GameObject* root : scene->roots()) {
+      for (Button* button : root->getComponentsInChildren<Button>()) {
+        if (button == current || !reachable(*button)) continue;
+        const std::optional<glm::vec2> at = centreOf(*button, screen);
+        if (!at) continue;
+        float score = 0;
+        if (from) {
+          const glm::vec2 offset = *at - *from;
+          const float along = offset.x * direction.x + offset.y * direction.y;
+          const float across = std::abs(offset.x * direction.y - offset.y * direction.x);
+          if (along <= 0) continue;
+          score = along + 2 * across;
+        } else {
+          score = -at->y * static_cast<float>(screen.width) + at->x;
+        }
+        if (score < bestScore) {
+          bestScore = score;
+          best = button;
+        }
+      }
+    }
+  }
+  if (best) focused_ = best;
+}
+
+// Shown, interactable, and not behind a panel: the pointer at its centre would reach it.
+bool UiPointer::reachable(const Button& button) const {
+  if (!button.isActiveAndEnabled() || !button.interactable) return false;
+  const std::optional<glm::vec2> at = centreOf(button, engine_.screen());
+  return at && owning<Button>(hit(*at)) == &button;
+}
+
+void UiPointer::dropStaleFocus() {
+  if (const Button* button = focused_.get(); button && !(button->isActiveAndEnabled() && button->interactable)) {
+    focused_.reset();
+  }
+}
+
+}  // namespace esc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+
+#include <glm/vec2.hpp>
+
+namespace esc {
+
+class Engine;
+class GameObject;
+class Button;
+class Slider;
+
+// The UI's side of the pointer, touch and keyboard: each frame, after the updates, it presses
+// buttons and drags sliders under the pointer, and moves a keyboard focus between buttons. It
+// finds what is under the pointer with the same rectangles the UI is drawn with: the topmost
+// image, button or slider (the last in drawing order) takes the pointer, so a panel in front
+// keeps the pointer from what is behind it; a canvas group faded to nothing takes none.
+// While the pointer is locked (turning the view) it leaves the pointer alone.
+class UiPointer {
+public:
+  // The engine's, joining the frame the first time a button or slider asks for it.
+  static UiPointer& of(Engine& engine);
+  explicit UiPointer(Engine& engine) : engine_(engine) {}
+
+  // The topmost object that takes the pointer at `screen` (pixels from the bottom-left, y up).
+  GameObject* hit(glm::vec2 screen) const;
+  // Whether a press there would go to a button or a slider.
+  bool overControl(glm::vec2 screen) const;
+
+  // The button held down by the pointer, while the pointer is still over it.
+  Button* pressed() const;
+  Button* hovered() const;
+  Button* focused() const;
+  Slider* dragged() const;
+
+  void step();
+
+private:
+  void press(glm::vec2 at);
+  void release(glm::vec2 at);
+  void drag(glm::vec2 at);
+  void navigate(glm::vec2 direction);
+  void dropStaleFocus();
+  bool reachable(const Button& button) const;
+
+  Engine& engine_;
+  Ref<Button> pressed_;
+  bool pressedOver_ = false;
+  Ref<Button> hovered_;
+  Ref<Button> focused_;
+  Ref<Slider> dragged_;
+  glm::vec2 lastPointer_{-1, -1};
+};
+
+}  // namespace esc
