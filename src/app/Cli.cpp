@@ -1,6 +1,8 @@
 #include "app/Cli.h"
 
+#include "app/CatalogueCommands.h"
 #include "app/Demo.h"
+#include "app/ShowcaseDemo.h"
 #include "app/scenario/ScenarioRunner.h"
 
 #include "platform/core/Suggest.h"
@@ -21,10 +23,14 @@ constexpr std::string_view usage =
     "usage:\n"
     "  escapade play                                    the game in a window (also with no command)\n"
     "  escapade demo                                    play the typical road through one level headless\n"
+    "  escapade demo --showcase                         walk through the HUD showcase headless\n"
     "  escapade run [--verbose] FILE.scenario|FOLDER ...\n"
     "                                                   run playtest scenarios headless; a folder\n"
     "                                                   runs every .scenario file under it\n"
     "  escapade shot FILE.scenario OUT.png [--size WxH] run a scenario and draw its last frame as a PNG\n"
+    "  escapade components [--json | --markdown]        every component type with its fields and operations\n"
+    "  escapade schema                                  the JSON Schema of scene files\n"
+    "  escapade --version                               the version, one line\n"
     "  escapade --help                                  this text\n"
     "\n"
     "options:\n"
@@ -109,6 +115,10 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
       std::cout << usage;
       return 0;
     }
+    if (args[i] == "--version") {
+      std::cout << "escapade " << ESCAPADE_VERSION << "\n";
+      return 0;
+    }
     if (args[i] == "--data") {
       if (i + 1 >= args.size()) {
         std::cerr << "escapade: --data needs a folder\n";
@@ -135,13 +145,17 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
     std::cerr << "escapade: --verbose is an option of escapade run\n";
     return 2;
   }
+  if (command == "components") return runComponents(rest, std::cout);
+  if (command == "schema") return runSchema(rest, std::cout);
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
-    if (!rest.empty()) {
-      std::cerr << "escapade demo takes no arguments\n";
+    const bool showcase = rest.size() == 1 && rest.front() == "--showcase";
+    if (!rest.empty() && !showcase) {
+      std::cerr << "escapade demo takes no arguments but --showcase\n";
       return 2;
     }
-    return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+    const auto folder = data ? std::optional<std::filesystem::path>(*data) : std::nullopt;
+    return showcase ? runShowcaseDemo(std::cout, std::cerr, folder) : runDemo(std::cout, std::cerr, folder);
   }
   std::vector<std::string_view> known = {"run", "demo", "--help"};
   for (const auto& entry : extra) known.push_back(entry.first);

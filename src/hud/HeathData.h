@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace esc {
 
 template <class R>
@@ -11,6 +13,7 @@ struct HeathData {
   HeathData(float health_, float maxHealth_, float extraHealth_ = 0, float maxExtraHealth_ = 0)
       : health(health_), maxHealth(maxHealth_), extraHealth(extraHealth_), maxExtraHealth(maxExtraHealth_) {}
 
+  static constexpr std::string_view typeName = "HeathData";
   static void declare(Record<HeathData>& r);
 
   float health = 0;

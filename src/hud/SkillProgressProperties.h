@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 
 #include <string>
+#include <string_view>
 
 namespace esc {
 
@@ -25,6 +26,7 @@ struct SkillProgressProperties {
   SkillProgressProperties(std::string title, int progressValue_, int maxValue_)
       : SkillProgressProperties(std::move(title), progressValue_, maxValue_, "", nullptr) {}
 
+  static constexpr std::string_view typeName = "SkillProgressProperties";
   static void declare(Record<SkillProgressProperties>& r);
 
   float GetPrevVal() const { return prevVal; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace esc {
@@ -26,6 +27,7 @@ struct TaskData {
   explicit TaskData(std::string text, TaskProgressType type = TaskProgressType::pending)
       : progressType(type), taskText(std::move(text)) {}
 
+  static constexpr std::string_view typeName = "TaskData";
   static void declare(Record<TaskData>& r);
 
   TaskProgressType progressType = TaskProgressType::pending;

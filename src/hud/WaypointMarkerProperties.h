@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 
 namespace esc {
 
@@ -15,6 +16,7 @@ class Record;
 // How one waypoint shows on the HUD. The caller owns it; the waypoint's views hold the same
 // record and re-read it every frame, so a change shows at once and two waypoints may share it.
 struct WaypointMarkerProperties {
+  static constexpr std::string_view typeName = "WaypointMarkerProperties";
   static void declare(Record<WaypointMarkerProperties>& r);
 
   // The views' opacity at a distance: 0 up to HideWhenCloseDistance, 1 from the end of the

@@ -5,6 +5,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ContactEvents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/reflect/Declaration.h"
@@ -20,6 +21,8 @@ void registerDeviceTypes() {
   registerType<BoxCollider>();
   registerType<SphereCollider>();
   registerType<CapsuleCollider>();
+  registerType<TriggerEvents>();
+  registerType<CollisionEvents>();
 }
 
 }  // namespace esc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace esc {
 
@@ -9,6 +10,7 @@ class Record;
 
 // One of the maker's other games, as the more-games document lists it.
 struct GameData {
+  static constexpr std::string_view typeName = "GameData";
   static void declare(Record<GameData>& r);
 
   std::string GameName;

@@ -173,5 +173,17 @@ TEST_F(RunMistakesTest, ASceneFileThatReplacesARegisteredNameIsWarnedAbout) {
   EXPECT_NE(outcome.errors.find(" (same build index 1)\n"), std::string::npos) << outcome.errors;
 }
 
+// A misspelt path names nothing, so an expectation that nothing is there would pass for the
+// wrong reason: it still passes, with a warning naming the near name.
+TEST_F(RunMistakesTest, AnAbsenceExpectedOfAMisspeltPathIsWarnedAbout) {
+  const std::filesystem::path file =
+      write("absent.scenario", "scene arena.json\nload Arena\nexpect exists Canvas/Livs false\nexpect exists Canvas/Gone false\n");
+  const Outcome outcome = run({file.string()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, file.string() + ":3: warning: expect exists Canvas/Livs false passes, but no object at "
+                                            "\"Canvas/Livs\" (\"Canvas\" has no child \"Livs\"; did you mean \"Lives\"?)\n");
+  EXPECT_EQ(outcome.out, "2 passed, 0 failed\n");
+}
+
 }  // namespace
 }  // namespace esc

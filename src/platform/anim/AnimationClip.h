@@ -5,6 +5,7 @@
 #include <array>
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
@@ -41,6 +42,7 @@ struct AnimatedValue {
 
 template <>
 struct Codec<AnimatedValue> {
+  static constexpr std::string_view kind = "float or float[1..4]";
   static int match(const Json& j) {
     return (j.is_number() || isNumberArray(j, 1, 4)) ? int(ArgMatch::Exact) : noMatch;
   }
@@ -53,6 +55,7 @@ struct Codec<AnimatedValue> {
     out.v = glm::vec4(read[0], read[1], read[2], read[3]);
     return {};
   }
+  static Json schema(Json& defs) { return {{"anyOf", {Codec<float>::schema(defs), numberArraySchema(1, 4)}}}; }
   static Json write(const AnimatedValue& value) {
     Json out = Json::array();
     for (int i = 0; i < value.count; ++i) out.push_back(static_cast<double>(value.v[i]));
@@ -74,6 +77,7 @@ struct AnimationKey {
   AnimatedValue value;
   Easing easing = Easing::linear;
 
+  static constexpr std::string_view typeName = "AnimationKey";
   static void declare(Record<AnimationKey>& r) {
     r.field("time", &AnimationKey::time).field("value", &AnimationKey::value).field("easing", &AnimationKey::easing);
   }
@@ -85,6 +89,7 @@ struct AnimationTrack {
   AnimatedProperty property = AnimatedProperty::alpha;
   std::vector<AnimationKey> keys;  // in time order
 
+  static constexpr std::string_view typeName = "AnimationTrack";
   static void declare(Record<AnimationTrack>& r) {
     r.field("path", &AnimationTrack::path).field("property", &AnimationTrack::property).field("keys", &AnimationTrack::keys);
   }
@@ -101,6 +106,7 @@ struct AnimationClip {
   bool loop = false;
   std::vector<AnimationTrack> tracks;
 
+  static constexpr std::string_view typeName = "AnimationClip";
   static void declare(Record<AnimationClip>& r) {
     r.field("duration", &AnimationClip::duration).field("loop", &AnimationClip::loop).field("tracks", &AnimationClip::tracks);
   }

@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
 
+#include <string_view>
 #include <vector>
 
 namespace esc {
@@ -17,6 +18,7 @@ struct DelayedEvent {
   float delay = 0;
   SceneEvent calls;
 
+  static constexpr std::string_view typeName = "DelayedEvent";
   static void declare(Record<DelayedEvent>& r);
 };
 

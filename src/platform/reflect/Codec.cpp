@@ -1,6 +1,9 @@
 #include "platform/reflect/Codec.h"
 
+#include "platform/core/Format.h"
 #include "platform/scene/Component.h"
+
+#include <string>
 
 namespace esc {
 
@@ -22,6 +25,13 @@ bool isEncodedObject(const Json& j) {
 Object* decodeObject(const Json& j) {
   if (!isEncodedObject(j)) return nullptr;
   return Object::resolve({j["$object"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>()});
+}
+
+Json tidyFloats(Json value) {
+  if (value.is_number_float()) return std::stod(formatFloat(value.get<float>()));
+  if (!value.is_structured()) return value;
+  for (Json& element : value) element = tidyFloats(std::move(element));
+  return value;
 }
 
 bool isReferenceText(const Json& j) {

@@ -31,9 +31,21 @@ namespace esc {
 //   static int match(const Json&)                                 ArgMatch as int, or noMatch
 //   static Status read(const Json&, T&, ResolveContext&)          why the value does not fit
 //   static Json write(const T&)
+//   static Json schema(Json& defs)   the JSON Schema of the value; shared parts go into `defs`
 // and optionally equals, remap (references into a copy) and duplicate (deep copies).
 template <class T, class = void>
 struct Codec;
+
+// The JSON Schema of a field's type, for the scene-file schema, titled with its kind (KindName.h).
+template <class T>
+Json schemaOf(Json& defs);
+
+// Floats held as doubles print with every binary digit (0.30000001192092896): defaults in the
+// catalogue and the schema show as the engine prints floats.
+Json tidyFloats(Json value);
+
+// A string or null, the string starting as `pattern` says.
+inline Json namedStringSchema(std::string pattern) { return {{"type", {"string", "null"}}, {"pattern", std::move(pattern)}}; }
 
 // Enums are read by name or number once their names are listed:
 //   template <> struct EnumNames<TaskProgressType> { static constexpr std::array names{"a", "b"}; };
@@ -128,6 +140,7 @@ struct Codec<bool> {
     return {};
   }
   static Json write(const bool& v) { return v; }
+  static Json schema(Json&) { return {{"type", "boolean"}}; }
 };
 
 template <>
@@ -145,6 +158,9 @@ struct Codec<int> {
     return {};
   }
   static Json write(const int& v) { return v; }
+  static Json schema(Json&) {
+    return {{"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647LL}};
+  }
 };
 
 template <class F>
@@ -161,6 +177,10 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     return {};
   }
   static Json write(const F& v) { return static_cast<double>(v); }
+  static Json schema(Json&) {
+    const double limit = static_cast<double>(std::numeric_limits<F>::max());
+    return {{"type", "number"}, {"minimum", -limit}, {"maximum", limit}};
+  }
 };
 
 // "@Path" and "template:Name".
@@ -180,9 +200,15 @@ struct Codec<std::string> {
     return {};
   }
   static Json write(const std::string& v) { return v; }
+  static Json schema(Json&) { return {{"type", "string"}}; }
 };
 
 // Vectors are [x, y, ...]; colours [r, g, b, a] (alpha 1 when left out); quaternions [x, y, z, w].
+inline Json numberArraySchema(std::size_t minSize, std::size_t maxSize) {
+  Json unused;
+  return {{"type", "array"}, {"items", Codec<float>::schema(unused)}, {"minItems", minSize}, {"maxItems", maxSize}};
+}
+
 inline bool isNumberArray(const Json& j, std::size_t minSize, std::size_t maxSize) {
   if (!j.is_array() || j.size() < minSize || j.size() > maxSize) return false;
   for (const Json& e : j) {
@@ -209,6 +235,7 @@ struct Codec<V, std::enable_if_t<std::is_same_v<V, glm::vec2> || std::is_same_v<
     for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<double>(v[static_cast<int>(i)]));
     return out;
   }
+  static Json schema(Json&) { return numberArraySchema(size, size); }
 };
 
 template <>
@@ -222,6 +249,7 @@ struct Codec<glm::quat> {
     return {};
   }
   static Json write(const glm::quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+  static Json schema(Json&) { return numberArraySchema(4, 4); }
 };
 
 template <>
@@ -235,6 +263,7 @@ struct Codec<Color> {
     return {};
   }
   static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static Json schema(Json&) { return numberArraySchema(3, 4); }
 };
 
 template <class E>
@@ -270,6 +299,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Json write(const E& v) {
     const auto i = static_cast<std::size_t>(v);
     return i < names.size() ? Json(std::string(names[i])) : Json(static_cast<int>(v));
+  }
+  // Listed by name; a number is accepted as well.
+  static Json schema(Json& defs) {
+    Json listed = Json::array();
+    for (auto name : names) listed.push_back(name);
+    return {{"anyOf", {{{"enum", listed}}, Codec<int>::schema(defs)}}};
   }
 };
 
@@ -331,6 +366,7 @@ struct Codec<Ref<T>> {
     GameObject* object = objectOf(p);
     return object ? Json("@" + object->path()) : Json(nullptr);
   }
+  static Json schema(Json&) { return namedStringSchema("^(@.|template:)"); }
   static bool equals(const Ref<T>& v, const Json& expected, ResolveContext& context) {
     Ref<T> other;
     if (!read(expected, other, context)) return false;
@@ -351,6 +387,7 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     return status;
   }
   static Json write(T* const& v) { return Codec<Ref<T>>::write(Ref<T>(v)); }
+  static Json schema(Json& defs) { return Codec<Ref<T>>::schema(defs); }
   static void remap(T*& v, const CloneMap& map) {
     if (Object* copy = v ? map.find(v->id()) : nullptr) v = static_cast<T*>(copy);
   }
@@ -384,6 +421,7 @@ struct Codec<H, std::enable_if_t<std::is_same_v<H, Sprite> || std::is_same_v<H, 
     return {};
   }
   static Json write(const H& v) { return v ? Json(std::string(prefix()) + v->name) : Json(nullptr); }
+  static Json schema(Json&) { return namedStringSchema("^" + std::string(prefix())); }
   static bool equals(const H& v, const Json& expected, ResolveContext& context) {
     H other;
     if (!read(expected, other, context)) return false;
@@ -398,6 +436,7 @@ struct Codec<AudioMixerGroup> {
   }
   static Status read(const Json& j, AudioMixerGroup& out, ResolveContext& context);
   static Json write(const AudioMixerGroup& v);
+  static Json schema(Json&) { return namedStringSchema("^mixer:[^/]+/."); }
   static bool equals(const AudioMixerGroup& v, const Json& expected, ResolveContext& context) {
     AudioMixerGroup other;
     return read(expected, other, context) && v == other;
@@ -431,6 +470,7 @@ struct Codec<std::vector<E>> {
     for (const E& e : v) out.push_back(Codec<E>::write(e));
     return out;
   }
+  static Json schema(Json& defs) { return {{"type", "array"}, {"items", schemaOf<E>(defs)}}; }
   static bool equals(const std::vector<E>& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_array() || expected.size() != v.size()) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -476,6 +516,7 @@ struct Codec<std::map<std::string, V>> {
     for (const auto& [key, value] : v) out[key] = Codec<V>::write(value);
     return out;
   }
+  static Json schema(Json& defs) { return {{"type", "object"}, {"additionalProperties", schemaOf<V>(defs)}}; }
   // The same keys, each value compared as its own type compares.
   static bool equals(const std::map<std::string, V>& v, const Json& expected, ResolveContext& context) {
     if (!expected.is_object() || expected.size() != v.size()) return false;

@@ -111,6 +111,8 @@ public:
       target = codecDuplicate(static_cast<const T&>(from).*member);
       codecRemap(target, map);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -140,6 +142,8 @@ public:
     f.equals = [getter](const Component& c, const Json& j, ResolveContext& context) {
       return codecEquals(M(std::invoke(getter, static_cast<const T&>(c))), j, context);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -179,6 +183,8 @@ private:
       codecRemap(value, map);
       std::invoke(setter, static_cast<T&>(to), value);
     };
+    f.kind = kindName<M>();
+    f.schema = &schemaOf<M>;
     return f;
   }
 
@@ -196,6 +202,8 @@ private:
     op.score = [](std::span<const Json> args) {
       return detail::scoreArgs<Args>(args, std::make_index_sequence<arity>{});
     };
+    using R = std::decay_t<typename detail::FunctionTraits<Fn>::Result>;
+    if constexpr (!std::is_void_v<R>) op.resultKind = kindName<R>();
     std::vector<Json> fallback;
     if constexpr (sizeof...(Defaults) > 0) {
       std::size_t index = arity - sizeof...(Defaults);

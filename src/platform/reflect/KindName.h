@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/reflect/Record.h"
+#include "platform/reflect/Codec.h"
 
 #include <string>
 #include <type_traits>
 
 namespace esc {
+
+struct SceneEvent;
 
 // How a value of T is written, in the words messages and the catalogue use: "int", "float",
 // "Vector3", "TextLabel" (a reference), "sprite", "TaskData[]" and so on.
@@ -85,10 +87,25 @@ std::string kindName() {
     return "{string: " + kindName<typename detail::IsStringMap<T>::Value>() + "}";
   } else if constexpr (detail::IsShared<T>::value) {
     return kindName<typename detail::IsShared<T>::Target>();
+  } else if constexpr (std::is_same_v<T, SceneEvent>) {
+    return "scene event";
+  } else if constexpr (requires { T::typeName; }) {
+    return std::string(T::typeName);  // a record that names itself
+  } else if constexpr (requires { Codec<T>::kind; }) {
+    return std::string(Codec<T>::kind);
   } else {
-    static_assert(DeclaredRecord<T>, "every field and parameter type has a kind name");
     return "record";
   }
+}
+
+// A codec without a schema of its own takes any JSON value as far as the schema goes; the
+// loader still checks it.
+template <class T>
+Json schemaOf(Json& defs) {
+  Json schema = Json::object();
+  if constexpr (requires { Codec<T>::schema(defs); }) schema = Codec<T>::schema(defs);
+  schema["title"] = kindName<T>();
+  return schema;
 }
 
 }  // namespace esc

@@ -2,17 +2,21 @@
 
 #include "platform/json/JsonPrint.h"
 #include "platform/reflect/Codec.h"
+#include "platform/reflect/KindName.h"
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace esc {
 
 // The fields of a plain record (a struct that scene files write as a JSON object), declared
-// once by the record's own `static void declare(Record<R>&)`.
+// once by the record's own `static void declare(Record<R>&)`; the record names itself in
+// `static constexpr std::string_view typeName`, as components do, for the catalogue.
 template <class R>
 class Record {
 public:
@@ -22,6 +26,7 @@ public:
     std::function<Json(const R&)> write;
     std::function<bool(const R&, const Json&, ResolveContext&)> equals;
     std::function<void(R&, const CloneMap&)> remap;
+    SchemaFn schema;
   };
 
   template <class M>
@@ -32,6 +37,7 @@ public:
         [member](const R& r) { return Codec<M>::write(r.*member); },
         [member](const R& r, const Json& j, ResolveContext& c) { return codecEquals(r.*member, j, c); },
         [member](R& r, const CloneMap& map) { codecRemap(r.*member, map); },
+        &schemaOf<M>,
     });
     return *this;
   }
@@ -53,6 +59,37 @@ private:
 
 template <class R>
 concept DeclaredRecord = requires(Record<R>& r) { R::declare(r); };
+
+// Each field's schema with the default a new record has. A record with a `typeName` is kept
+// once in `defs`, as "#/$defs/record.NAME", and listed in the catalogue; JSON objects keep no
+// order, so the declared order of its fields goes beside it, under "order.record.NAME" (the
+// scene-file schema leaves that out). A record without a name is written out where it is used.
+template <class R>
+Json recordSchema(Json& defs) {
+  auto body = [&defs](Json& order) -> Json {
+    Json properties = Json::object();
+    const R made{};
+    for (const auto& field : Record<R>::get().fields()) {
+      Json property = field.schema(defs);
+      property["default"] = tidyFloats(field.write(made));
+      properties[field.name] = std::move(property);
+      order.push_back(field.name);
+    }
+    return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+  };
+  Json order = Json::array();
+  if constexpr (!requires { R::typeName; }) {
+    return body(order);
+  } else {
+    const std::string key = "record." + std::string(R::typeName);
+    if (!defs.contains(key)) {
+      defs[key] = Json::object();  // a record that holds itself refers to the entry being made
+      defs[key] = body(order);
+      defs["order." + key] = std::move(order);
+    }
+    return {{"$ref", "#/$defs/" + key}};
+  }
+}
 
 template <DeclaredRecord R>
 struct Codec<R> {
@@ -91,6 +128,7 @@ struct Codec<R> {
   static void remap(R& v, const CloneMap& map) {
     for (const auto& field : Record<R>::get().fields()) field.remap(v, map);
   }
+  static Json schema(Json& defs) { return recordSchema<R>(defs); }
 };
 
 // A record shared between its holders (a caller and the row that shows it see one object).
@@ -117,6 +155,7 @@ struct Codec<std::shared_ptr<R>> {
     if (v) Codec<R>::remap(*v, map);
   }
   static std::shared_ptr<R> duplicate(const std::shared_ptr<R>& v) { return v ? std::make_shared<R>(*v) : nullptr; }
+  static Json schema(Json& defs) { return {{"anyOf", {recordSchema<R>(defs), {{"type", "null"}}}}}; }
 };
 
 }  // namespace esc

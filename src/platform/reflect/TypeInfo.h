@@ -20,6 +20,9 @@ class CloneMap;
 // How well a value fits a parameter, for choosing among overloads.
 enum class ArgMatch { No = 0, Converts = 1, Exact = 2 };
 
+// The JSON Schema of a value's type (Codec.h).
+using SchemaFn = Json (*)(Json& defs);
+
 // The sum of the matches of every argument; noMatch when one of them does not fit.
 constexpr int noMatch = -1;
 
@@ -32,6 +35,8 @@ struct FieldInfo {
   std::function<Status(Component&, const Json&, ResolveContext&)> set;
   std::function<bool(const Component&, const Json&, ResolveContext&)> equals;
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+  std::string kind;           // of the field's type, as kindName gives it
+  SchemaFn schema = nullptr;  // of the field's type
 };
 
 // What a call of an operation gives back: its value (none from a void operation), or why it failed.
@@ -45,6 +50,7 @@ struct OpInfo {
   std::size_t maxArgs = 0;
   std::vector<std::string> paramKinds;  // each parameter's kind, as kindName gives it
   std::vector<Json> defaults;           // the values of the last maxArgs - minArgs parameters
+  std::string resultKind;               // empty for an operation that returns nothing
   std::function<int(std::span<const Json>)> score;
   std::function<OpResult(Component*, std::span<const Json>, ResolveContext&)> invoke;
 
@@ -82,8 +88,9 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
-  // Every registered name, in the order they were registered.
+  // Every registered name, in the order they were registered; only the component types'.
   std::vector<std::string_view> names() const;
+  std::vector<std::string_view> componentNames() const;
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }

@@ -25,6 +25,7 @@ struct TypeInfo;
 //   layoutContent, layoutArrange      the frame's layout pass: sizes from content first
 //                                     (text), then arrangement (layout groups), deepest first
 //   onTriggerEnter, onTriggerExit     when another collider enters or leaves its trigger
+//   onCollisionEnter, onCollisionExit when a solid collider starts or stops touching its own
 //   onDisable  each time it stops being enabled and active (children before parents)
 //   onDestroy  once, when its object is destroyed, if awake ran (children before parents)
 // Hook overrides are public so that the engine can tell at compile time which ones a type
@@ -60,6 +61,8 @@ public:
   virtual void layoutArrange() {}
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onCollisionExit(Collider&) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
 

@@ -36,6 +36,7 @@ struct Codec<SceneEvent> {
   // Equal when both name the same calls on the same targets with the same arguments.
   static bool equals(const SceneEvent& v, const Json& expected, ResolveContext& context);
   static void remap(SceneEvent& v, const CloneMap& map);
+  static Json schema(Json& defs);
 };
 
 }  // namespace esc

@@ -167,11 +167,11 @@ Status SceneBuilder::createTree(const Json& description, const std::string& poin
     }
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type || !type->isComponent || (!type->create && typeName != Transform::typeName)) {
-      std::vector<std::string_view> known;
-      for (std::string_view knownName : TypeRegistry::global().names()) {
-        const TypeInfo* candidate = TypeRegistry::global().find(knownName);
-        if (candidate->isComponent && (candidate->create || knownName == Transform::typeName)) known.push_back(knownName);
-      }
+      // Only the types a file can add: not the abstract ones.
+      std::vector<std::string_view> known = TypeRegistry::global().componentNames();
+      std::erase_if(known, [](std::string_view candidate) {
+        return !TypeRegistry::global().find(candidate)->create && candidate != Transform::typeName;
+      });
       return fail(entryPointer + "/type", path, "component " + typeName + ": unknown component type" + didYouMean(typeName, known));
     }
     Component* component = typeName == Transform::typeName ? &transform : &object.addComponent(*type);

@@ -2,6 +2,8 @@
 
 #include "platform/reflect/Record.h"
 
+#include <string_view>
+
 namespace esc {
 
 // Room kept free inside a layout group's rectangle, in pixels.
@@ -11,6 +13,7 @@ struct LayoutPadding {
   float top = 0;
   float bottom = 0;
 
+  static constexpr std::string_view typeName = "LayoutPadding";
   static void declare(Record<LayoutPadding>& r) {
     r.field("left", &LayoutPadding::left)
         .field("right", &LayoutPadding::right)

@@ -12,6 +12,7 @@ namespace {
 struct Stats {
   int hits = 0;
   std::string note;
+  static constexpr std::string_view typeName = "Stats";
   static void declare(Record<Stats>& r) { r.field("hits", &Stats::hits).field("note", &Stats::note); }
 };
 

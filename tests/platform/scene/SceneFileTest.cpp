@@ -23,6 +23,7 @@ namespace {
 struct Tally {
   int hits = 0;
   std::string note;
+  static constexpr std::string_view typeName = "Tally";
   static void declare(Record<Tally>& r) { r.field("hits", &Tally::hits).field("note", &Tally::note); }
 };
 
