@@ -157,7 +157,7 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
     const auto folder = data ? std::optional<std::filesystem::path>(*data) : std::nullopt;
     return showcase ? runShowcaseDemo(std::cout, std::cerr, folder) : runDemo(std::cout, std::cerr, folder);
   }
-  std::vector<std::string_view> known = {"run", "demo", "--help"};
+  std::vector<std::string_view> known = {"run", "demo", "components", "schema", "--help", "--version", "--verbose", "--data"};
   for (const auto& entry : extra) known.push_back(entry.first);
   std::cerr << "escapade: unknown command " << quotedForMessage(command) << didYouMean(command, known) << "\n" << usage;
   return 2;

@@ -321,7 +321,7 @@ bool DemoPlayer::visitMechanics() {
 
   say("The player picks up the school's key and walks to its doors.");
   call("School", "MyTeacherSchoolManager", "HasKey");
-  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({20, 1, -2});
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 5, 82});
   frames(1);
   Result<Door&> door = driver_.component<Door>("School/DoorLeft");
   detail(std::string("key icon ") + (shown("Canvas/KeyIcon") ? "shown" : "hidden") + ", doors " +
@@ -338,7 +338,7 @@ bool DemoPlayer::visitMechanics() {
   frames(1);
   detail(std::string("placed pipe PipeRoom/Placed/Pipe4 ") + (shown("PipeRoom/Placed/Pipe4") ? "shown" : "hidden") +
          ", pipe in hand " + (shown("Player/Hands/HeldPipe") ? "yes" : "no"));
-  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 1, 40});
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 5, 96});
   showLog();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/PlatformTypes.h"
 #include "services/ServicesTypes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace esc {
@@ -26,10 +27,31 @@ std::filesystem::path shippedScenesFolder() {
   return ESCAPADE_SCENES_DIR;
 }
 
+std::filesystem::path shippedAssetsFolder() {
+  if (const char* folder = std::getenv("ESCAPADE_ASSETS"); folder && *folder) return folder;
+  return ESCAPADE_ASSETS_DIR;
+}
+
+namespace {
+
+// The clips the game has sounds for, so that a scene naming another can be warned about.
+std::vector<std::string> shippedClipNames() {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(shippedAssetsFolder() / "audio", ignored)) {
+    if (entry.path().extension() == ".wav") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   registerAllTypes();
   auto host = std::make_unique<Host>(std::move(settings));
   Engine& engine = host->engine();
+  engine.assets().setKnownClips(shippedClipNames());
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;

@@ -14,6 +14,8 @@ void registerAllTypes();
 // The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the
 // build was made from.
 std::filesystem::path shippedScenesFolder();
+// $ESCAPADE_ASSETS when set, else the assets the build made (the sounds in its `audio` folder).
+std::filesystem::path shippedAssetsFolder();
 
 // A fresh host with every type declared, the shipped scenes registered and the shipped
 // settings applied.

@@ -40,12 +40,6 @@ std::filesystem::path defaultDataFolder() {
   return std::filesystem::current_path() / "escapade-data";
 }
 
-// $ESCAPADE_ASSETS when set, else what the build made.
-std::filesystem::path assetsFolder() {
-  if (const char* folder = std::getenv("ESCAPADE_ASSETS"); folder && *folder) return folder;
-  return ESCAPADE_ASSETS_DIR;
-}
-
 // Draws each frame into the window and plays its sounds the moment the engine presents it.
 class WindowPresenter final : public Presenter {
 public:
@@ -461,7 +455,7 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   std::unique_ptr<Host> host = makeGameHost(settings);
   Engine& engine = host->engine();
   engine.log().echoTo(&std::cerr);
-  SoundPlayer sound(assetsFolder() / "audio", engine.log());
+  SoundPlayer sound(shippedAssetsFolder() / "audio", engine.log());
   WindowPresenter presenter(*window, renderer, sound);
   ServiceScreens screens(*host);
   addPresentation(engine, presenter, [&screens](RenderSnapshot& frame) { screens.addTo(frame); });

@@ -118,7 +118,7 @@ void PlayerController::update() {
     const bool jumpPressed = engine().input().getKeyDown(KeyCode::Space);
     rideGround();
     const int steps = static_cast<int>(std::ceil(dt / longestStep));
-    for (int i = 0; i < steps; ++i) step(dt / static_cast<float>(steps), jumpPressed && i == 0);
+    for (int i = 0; i < steps && !isDown(); ++i) step(dt / static_cast<float>(steps), jumpPressed && i == 0);
     touchHazards();
   }
   lastLocalPosition_ = self.localPosition();

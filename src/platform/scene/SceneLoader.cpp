@@ -319,4 +319,35 @@ Status checkScene(Engine& engine, SceneFile& file) {
   return {};
 }
 
+namespace {
+
+void findUnknownClips(const Json& value, const std::string& pointer, const SceneFile& file,
+                      const std::vector<std::string_view>& known, std::vector<std::string>& found) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    constexpr std::string_view prefix = "clip:";
+    if (!text.starts_with(prefix)) return;
+    const std::string_view name = std::string_view(text).substr(prefix.size());
+    if (std::find(known.begin(), known.end(), name) != known.end()) return;
+    found.push_back(file.where(pointer) + ": unknown clip " + quotedForMessage(name) + didYouMean(name, known) +
+                    ": the assets have no sound of that name");
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) findUnknownClips(value[i], pointer + "/" + std::to_string(i), file, known, found);
+  } else if (value.is_object()) {
+    for (const auto& [key, element] : value.items()) {
+      findUnknownClips(element, pointer + "/" + jsonPointerToken(key), file, known, found);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> unknownClipNames(const SceneFile& file, const Assets& assets) {
+  std::vector<std::string> found;
+  if (assets.knownClips().empty()) return found;
+  const std::vector<std::string_view> known(assets.knownClips().begin(), assets.knownClips().end());
+  findUnknownClips(file.document, "", file, known, found);
+  return found;
+}
+
 }  // namespace esc
