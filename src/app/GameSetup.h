@@ -11,8 +11,7 @@ namespace esc {
 // `Statics::resetAll`, which forgets them.
 void registerAllTypes();
 
-// The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the
-// build was made from.
+// The folder of the game's own scene files (GameFiles.h).
 std::filesystem::path shippedScenesFolder();
 
 // A fresh host with every type declared, the shipped scenes registered and the shipped

@@ -1,5 +1,6 @@
 #include "desktop/PlayCommand.h"
 
+#include "app/GameFiles.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "desktop/GameWindow.h"
@@ -35,12 +36,6 @@ std::filesystem::path defaultDataFolder() {
     return std::filesystem::path(home) / ".local" / "share" / "escapade";
   }
   return std::filesystem::current_path() / "escapade-data";
-}
-
-// $ESCAPADE_ASSETS when set, else what the build made.
-std::filesystem::path assetsFolder() {
-  if (const char* folder = std::getenv("ESCAPADE_ASSETS"); folder && *folder) return folder;
-  return ESCAPADE_ASSETS_DIR;
 }
 
 // Draws each frame into the window and plays its sounds the moment the engine presents it.
@@ -425,7 +420,7 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   std::unique_ptr<Host> host = makeGameHost(settings);
   Engine& engine = host->engine();
   engine.log().echoTo(&std::cerr);
-  SoundPlayer sound(assetsFolder() / "audio", engine.log());
+  SoundPlayer sound(gameFiles().assets / "audio", engine.log());
   WindowPresenter presenter(*window, renderer, sound);
   addPresentation(engine, presenter);
   if (!engine.loadScene("MainMenu")) return 3;
