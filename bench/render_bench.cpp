@@ -3,10 +3,12 @@
 // without a display (Mesa's llvmpipe on a machine without a GPU). The window adds only the swap.
 //
 // Counters, over every frame timed: median_ms and p99_ms of the whole frame, snapshot_us the
-// snapshot alone, meshes the meshes drawn.
+// snapshot alone, meshes the meshes drawn, ui the interface's images and labels drawn. The
+// second run has the HUD's missions, compass, crosshair and health bar up.
 #include <benchmark/benchmark.h>
 
 #include "app/GameSetup.h"
+#include "hud/TrelvoHudManager.h"
 #include "platform/core/Statics.h"
 #include "platform/graphics/Presenter.h"
 #include "platform/graphics/SnapshotBuilder.h"
@@ -30,8 +32,10 @@ public:
     renderer_.draw(snapshot, framebuffer_, snapshot.width, snapshot.height);
     glFinish();
     meshes = snapshot.meshes.size();
+    ui = snapshot.ui.size();
   }
   std::size_t meshes = 0;
+  std::size_t ui = 0;
 
 private:
   Renderer& renderer_;
@@ -43,7 +47,7 @@ double percentile(std::vector<double> values, double p) {
   return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void LevelFrameInTheWindow(benchmark::State& state) {
+void levelFrame(benchmark::State& state, bool hudUp) {
   const auto context = HeadlessContext::open();
   if (!context) {
     state.SkipWithError(context.error().c_str());
@@ -63,7 +67,13 @@ void LevelFrameInTheWindow(benchmark::State& state) {
   addPresentation(engine, presenter);
   engine.loadScene("TheGame");
   (void)engine.applyPendingLoad();
-  for (int warm = 0; warm < 5; ++warm) engine.runFrame(1.0 / 60);
+  engine.runFrame(1.0 / 60);
+  if (TrelvoHudManager* hud = TrelvoHudManager::instance(); hud && hudUp) {
+    hud->ShowMissions();
+    hud->ShowCompass();
+    hud->CreateCrossHair(1);
+  }
+  for (int warm = 0; warm < (hudUp ? 90 : 5); ++warm) engine.runFrame(1.0 / 60);
 
   std::vector<double> frames;
   RenderSnapshot snapshot;
@@ -82,10 +92,15 @@ void LevelFrameInTheWindow(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(frames, 0.99) * 1e3;
   state.counters["snapshot_us"] = snapshotSeconds / static_cast<double>(frames.size()) * 1e6;
   state.counters["meshes"] = static_cast<double>(presenter.meshes);
+  state.counters["ui"] = static_cast<double>(presenter.ui);
   host.reset();
   Statics::resetAll();
 }
+
+void LevelFrameInTheWindow(benchmark::State& state) { levelFrame(state, false); }
+void LevelFrameWithTheHudUp(benchmark::State& state) { levelFrame(state, true); }
 BENCHMARK(LevelFrameInTheWindow)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrameWithTheHudUp)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace esc

@@ -3,6 +3,7 @@
 #include "app/CatalogueCommands.h"
 #include "app/Demo.h"
 #include "app/GameFiles.h"
+#include "app/ShowcaseDemo.h"
 #include "app/scenario/ScenarioRunner.h"
 
 #include "platform/core/Suggest.h"
@@ -23,6 +24,7 @@ constexpr std::string_view usage =
     "usage:\n"
     "  escapade play                                    the game in a window (also with no command)\n"
     "  escapade demo                                    play the typical road through one level headless\n"
+    "  escapade demo --showcase                         walk through the HUD showcase headless\n"
     "  escapade run [--verbose] FILE.scenario|FOLDER ...\n"
     "                                                   run playtest scenarios headless; a folder\n"
     "                                                   runs every .scenario file under it\n"
@@ -164,13 +166,15 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
   if (command == "schema") return runSchema(rest, std::cout);
   if (auto found = extra.find(command); found != extra.end()) return found->second(rest, data);
   if (command == "demo") {
-    if (!rest.empty()) {
-      std::cerr << "escapade demo takes no arguments\n";
+    const bool showcase = rest.size() == 1 && rest.front() == "--showcase";
+    if (!rest.empty() && !showcase) {
+      std::cerr << "escapade demo takes no arguments but --showcase\n";
       return 2;
     }
-    return runDemo(std::cout, data ? std::optional<std::filesystem::path>(*data) : std::nullopt);
+    const auto folder = data ? std::optional<std::filesystem::path>(*data) : std::nullopt;
+    return showcase ? runShowcaseDemo(std::cout, std::cerr, folder) : runDemo(std::cout, std::cerr, folder);
   }
-  std::vector<std::string_view> known = {"run", "demo", "components", "schema", "--help", "--version"};
+  std::vector<std::string_view> known = {"run", "demo", "components", "schema", "--help", "--version", "--verbose", "--data"};
   for (const auto& entry : extra) known.push_back(entry.first);
   std::cerr << "escapade: unknown command " << quotedForMessage(command) << didYouMean(command, known) << "\n" << usage;
   return 2;

@@ -1,10 +1,12 @@
 #include "app/Demo.h"
 
+#include "app/DemoNarration.h"
 #include "app/DemoWebsite.h"
 #include "app/GameSetup.h"
 #include "app/driver/SceneDriver.h"
 #include "level/Door.h"
 #include "hud/CompassWaypointUI.h"
+#include "hud/MissionPanelManager.h"
 #include "hud/WaypointMarkerUI.h"
 #include "level/MyPipesManager.h"
 #include "platform/anim/Animator.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -36,38 +39,25 @@ namespace esc {
 
 namespace {
 
-// Drives the game as a player would, through buttons and scene events, and narrates.
-class DemoPlayer {
+// Drives the game as a player would, through buttons and scene events, and narrates. What it
+// says happened is read back from the game; what it writes itself is what the player does.
+class DemoPlayer : DemoNarration {
 public:
-  DemoPlayer(std::ostream& out, Host& host) : out_(out), host_(host), engine_(host.engine()), driver_(engine_) {}
+  DemoPlayer(std::ostream& out, std::ostream& errors, Host& host, const DemoWebsite& website)
+      : DemoNarration(out, errors, host.engine()), host_(host), driver_(engine_), website_(website) {}
 
   bool run();
 
 private:
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.runFrame(frameTime);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / frameTime + 0.5)); }
-
-  void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2fs] ", engine_.time().realtimeSinceStartup());
-    out_ << stamp << text << "\n";
-  }
-  void detail(const std::string& text) { out_ << "            " << text << "\n"; }
-
-  // New log lines since the last call, as a player's console would show them.
-  void showLog() {
-    const Log& log = engine_.log();
-    for (logShown_ = std::max(logShown_, log.firstKept()); logShown_ < log.written(); ++logShown_) {
-      const LogLine& line = log.lines()[logShown_ - log.firstKept()];
-      detail(std::string(line.level == LogLevel::Error ? "log error: " : "log: ") + line.text);
-    }
+  // What a lookup found missing, said as such rather than replaced by a guess.
+  static std::string missing(const std::string& why) { return "[not found: " + why + "]"; }
+  template <class T>
+  std::string readOr(const Result<T&>& found, const std::function<std::string(const T&)>& read) {
+    return found ? read(*found) : missing(found.error());
   }
 
   std::string text(const std::string& path) {
-    Result<TextLabel&> label = driver_.component<TextLabel>(path);
-    return label ? "\"" + label->text() + "\"" : "(no label)";
+    return readOr<TextLabel>(driver_.component<TextLabel>(path), [](const TextLabel& l) { return "\"" + l.text() + "\""; });
   }
 
   bool shown(const std::string& path) {
@@ -79,7 +69,7 @@ private:
   bool call(const std::string& path, const std::string& typeName, const std::string& op, const std::vector<Json>& args = {}) {
     Result<std::optional<Json>> called = driver_.call(path, typeName, op, args);
     if (!called) {
-      out_ << "demo: cannot call " << typeName << "." << op << " on \"" << path << "\": " << called.error() << "\n";
+      fail("cannot call " + typeName + "." + op + " on \"" + path + "\": " + called.error());
       return false;
     }
     return true;
@@ -101,28 +91,28 @@ private:
   }
 
   std::string position(const std::string& path) {
-    Result<GameObject&> object = driver_.find(path);
-    if (!object) return "(gone)";
-    const glm::vec3 p = object->transform().position();
-    return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
+    return readOr<GameObject>(driver_.find(path), [](const GameObject& o) {
+      const glm::vec3 p = o.transform().position();
+      return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
+    });
   }
 
   // The texts of the mission panel's rows, in order.
   std::string missionRows() {
     Result<GameObject&> rows = driver_.find("HUD/Missions/Tasks");
-    if (!rows) return "(no mission panel)";
+    if (!rows) return missing(rows.error());
     std::string out;
     for (Transform* row : rows->transform().children()) {
       if (TextLabel* label = row->gameObject().getComponentInChildren<TextLabel>()) {
         out += (out.empty() ? "" : ", ") + std::string("\"") + label->text() + "\"";
       }
     }
-    return out.empty() ? "(no rows)" : out;
+    return out.empty() ? "none" : out;
   }
 
   std::string fadeAlpha() {
-    Result<CanvasGroup&> layer = driver_.component<CanvasGroup>("HUD/Fade");
-    return layer ? formatFloat(layer->alpha()) : "?";
+    return readOr<CanvasGroup>(driver_.component<CanvasGroup>("HUD/Fade"),
+                               [](const CanvasGroup& layer) { return formatFloat(layer.alpha()); });
   }
 
   // An interstitial on screen is read out and closed, as the player would.
@@ -136,16 +126,16 @@ private:
   // The more-games list as the player sees it.
   std::string moreGames() {
     Result<GameObject&> entries = driver_.find("Canvas/MoreGames/Entries");
-    if (!entries) return "(no list)";
+    if (!entries) return missing(entries.error());
     std::string out;
     for (Transform* entry : entries->transform().children()) {
       const TextLabel* title = entry->gameObject().getComponentInChildren<TextLabel>();
       const Image* icon = entry->gameObject().getComponentInChildren<Image>();
-      out += (out.empty() ? "" : ", ") + std::string("\"") + (title ? title->text() : "?") + "\" (icon " +
+      out += (out.empty() ? "" : ", ") + std::string("\"") + (title ? title->text() : "[no title label]") + "\" (icon " +
              (icon && icon->sprite ? std::to_string(icon->sprite->width) + "x" + std::to_string(icon->sprite->height)
                                    : std::string("none")) + ")";
     }
-    return out.empty() ? "(empty)" : out;
+    return out.empty() ? "no entries" : out;
   }
 
   bool openMenu();
@@ -161,21 +151,13 @@ private:
   bool finishLevel();
   bool goHome();
 
-  static constexpr double frameTime = 1.0 / 60;
-  std::ostream& out_;
   Host& host_;
-  Engine& engine_;
   SceneDriver driver_;
-  std::uint64_t logShown_ = 0;  // lines of the log's life shown so far
+  const DemoWebsite& website_;
 };
 
 bool DemoPlayer::openMenu() {
-  if (!engine_.loadScene("MainMenu")) return false;
-  if (Status loaded = engine_.applyPendingLoad(); !loaded) {
-    out_ << "demo: " << loaded.error() << "\n";
-    return false;
-  }
-  frames(1);
+  if (!openScene("MainMenu")) return false;
   say("The main menu opens (scene \"" + engine_.activeScene().name() + "\").");
   detail("title " + text("Canvas/Title") + ", lives " + text("Canvas/Counters/Lives") + ", coins " +
          text("Canvas/Counters/Coins"));
@@ -189,7 +171,12 @@ bool DemoPlayer::openMenu() {
 
 bool DemoPlayer::menuServices() {
   seconds(0.5);
-  say("The game's server answers with a fresh configuration: the review has passed, the more-games list is on.");
+  const RemoteConfigService& config = host_.remoteConfig();
+  say("Half a second on, the game has fetched its configuration " + std::to_string(config.fetches()) + " time(s).");
+  detail(std::string("configuration: isPassedReview ") + (config.getBool("isPassedReview") ? "true" : "false") +
+         ", IsShowMoreGames " + (config.getBool("IsShowMoreGames") ? "true" : "false"));
+  detail("The demo's web server leaves out the icon of \"" + website_.gameWithoutIcon() +
+         "\" on purpose (its address answers 404), to show what the game does with a failed download.");
   detail(std::string("leaderboard button ") + (shown("Canvas/LeaderboardButton") ? "shown" : "hidden") +
          ", more-games list " + (shown("Canvas/MoreGames") ? "shown" : "hidden") + ": " + moreGames());
   showLog();
@@ -203,22 +190,26 @@ bool DemoPlayer::visitShop() {
   detail("pack 1 " + text("Canvas/Shop/Pack1/Reward") + " for " + text("Canvas/Shop/Pack1/Price") + ", pack 2 " +
          text("Canvas/Shop/Pack2/Reward") + " for " + text("Canvas/Shop/Pack2/Price") + "; coins " +
          text("Canvas/Shop/Coins") + ", lives " + text("Canvas/Shop/Lives"));
-  say("Pack 2 costs more coins than the player has.");
+  say("The player presses pack 2, priced " + text("Canvas/Shop/Pack2/Price") + ", with " + text("Canvas/Shop/Coins") +
+      " coins.");
   click("Canvas/Shop/Pack2");
   frames(1);
   Result<AudioSource&> sound = driver_.component<AudioSource>("Audio/Sound");
-  auto played = [&](const char* clip) { return std::to_string(sound ? sound->oneShotCount(engine_.assets().clip(clip)) : 0); };
-  detail("refused: the failure sound has played " + played("Failed") + " time(s); coins " + text("Canvas/Shop/Coins"));
+  auto played = [&](const char* clip) {
+    return sound ? std::to_string(sound->oneShotCount(engine_.assets().clip(clip))) : missing(sound.error());
+  };
+  detail("coins " + text("Canvas/Shop/Coins") + ", lives " + text("Canvas/Shop/Lives") + "; the failure sound has played " +
+         played("Failed") + " time(s)");
 
   Result<MyIapManager&> shop = driver_.component<MyIapManager>("Canvas/Shop");
   if (!shop || shop->LifesPrices.empty()) {
-    out_ << "demo: the shop sells no lives\n";
+    fail("the shop sells no lives");
     return false;
   }
   const float price = shop->LifesPrices[0];
   for (int tries = 0; host_.saves().loadInt("MYCOINS", 0) < price; ++tries) {
     if (tries == 10) {
-      out_ << "demo: the rewarded videos never paid enough for pack 1\n";
+      fail("the rewarded videos never paid enough for pack 1");
       return false;
     }
     seconds(1.2);  // the next house ad finishes loading
@@ -237,7 +228,7 @@ bool DemoPlayer::visitShop() {
     detail("watched to the end: coins " + text("Canvas/Shop/Coins") + ", the coins sound has played " +
            played("CoinsPurchased") + " time(s)");
   }
-  say("Now the player can afford pack 1 and buys it.");
+  say("With " + text("Canvas/Shop/Coins") + " coins the player buys pack 1, priced " + text("Canvas/Shop/Pack1/Price") + ".");
   click("Canvas/Shop/Pack1");
   frames(1);
   detail("lives " + text("Canvas/Shop/Lives") + ", coins " + text("Canvas/Shop/Coins") + "; saved: " + saved("LIFES") +
@@ -270,35 +261,39 @@ bool DemoPlayer::playLevel() {
   if (!click("Canvas/StartButton")) return false;
   frames(2);
   if (engine_.activeScene().name() != "TheGame") {
-    out_ << "demo: the level did not load\n";
+    fail("the level did not load");
     showLog();
     return false;
   }
-  say("The level opens (scene \"TheGame\", build index " + std::to_string(engine_.activeScene().buildIndex()) + ").");
+  say("The level opens (scene \"" + engine_.activeScene().name() + "\", build index " +
+      std::to_string(engine_.activeScene().buildIndex()) + ").");
   seconds(0.3);
   closeInterstitial();
   detail("lives " + text("Canvas/Lives") + ", coins " + text("Canvas/Coins") + ", timer " + text("Canvas/Timer") +
          ", stage " + text("Canvas/Stage"));
   if (Result<FirstPersonCamera&> camera = driver_.component<FirstPersonCamera>("Player/Camera")) {
-    detail("camera turn speed " + formatFloat(camera->rotationSpeed) + " (saved sensitivity 0.3 x 6)");
+    detail("camera turn speed " + formatFloat(camera->rotationSpeed) + "; saved: " + saved("SensitivitySlider"));
   }
   detail(std::string("HUD: mission panel ") + (shown("HUD/Missions") ? "shown" : "hidden") + ", health bar " +
          (shown("HUD/Health") ? "shown" : "hidden"));
   showLog();
 
-  say("A trigger at the start shows the missions: the HUD lists the player's settings.");
+  say("A trigger at the start asks the HUD for the missions panel.");
   call("HUD", "TrelvoHudManager", "ShowMissions");
   seconds(1.5);
-  detail("mission \"" + std::string(shown("HUD/Missions") ? "Your Settings:" : "?") + "\" rows: " + missionRows());
+  detail(std::string("mission panel ") + (shown("HUD/Missions") ? "shown" : "hidden") + ", mission " +
+         readOr<MissionPanelManager>(driver_.component<MissionPanelManager>("HUD/Missions"),
+                                     [](const MissionPanelManager& m) { return "\"" + m.LastMissionName + "\""; }) +
+         ", rows: " + missionRows());
   call("HUD", "TrelvoHudManager", "CreateHealthBar", {Json{{"health", 100}, {"maxHealth", 100}}});
   seconds(0.5);
   Result<Slider&> bar = driver_.component<Slider>("HUD/Health/Bar");
   detail(std::string("health bar ") + (shown("HUD/Health") ? "shown" : "hidden") + " at " +
-         (bar ? formatFloat(bar->value()) : "?") + ", label " + text("HUD/Health/Bar/Text"));
+         (bar ? formatFloat(bar->value()) : missing(bar.error())) + ", label " + text("HUD/Health/Bar/Text"));
   showLog();
 
   seconds(20);
-  say("The player crosses the bridge: stage 2 and its checkpoint are recorded.");
+  say("The player crosses the bridge: the game is told stage 2 and the bridge checkpoint.");
   call("GameManager", "MyGameManager", "SetCurrentStage", {2});
   call("GameManager", "MyGameManager", "SetLastCheckPoint", {"@Checkpoints/Bridge"});
   frames(1);
@@ -311,19 +306,22 @@ bool DemoPlayer::playLevel() {
 }
 
 bool DemoPlayer::visitMechanics() {
-  say("On the way the player switches the conveyor on: it pushes its crate toward 20 units per second.");
+  say("On the way the player switches the conveyor's forward force on, at 200.");
   call("Conveyor/Zone", "MyAddForce", "ActivateForwardForce", {200});
   seconds(0.5);
   if (Result<Rigidbody&> crate = driver_.component<Rigidbody>("Conveyor/Crate")) {
-    char speed[64];
-    std::snprintf(speed, sizeof speed, "crate moving forward at %.1f units per second", static_cast<double>(crate->velocity.z));
+    char speed[128];
+    std::snprintf(speed, sizeof speed, "half a second later the crate moves forward at %.1f units per second",
+                  static_cast<double>(crate->velocity.z));
     detail(speed);
+  } else {
+    detail("crate " + missing(crate.error()));
   }
   call("Conveyor/Zone", "MyAddForce", "DisableForces");
 
   say("The player picks up the school's key and walks to its doors.");
   call("School", "MyTeacherSchoolManager", "HasKey");
-  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({20, 1, -2});
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 5, 82});
   frames(1);
   Result<Door&> door = driver_.component<Door>("School/DoorLeft");
   detail(std::string("key icon ") + (shown("Canvas/KeyIcon") ? "shown" : "hidden") + ", doors " +
@@ -335,11 +333,12 @@ bool DemoPlayer::visitMechanics() {
   Result<MyPipesManager&> pipes = driver_.component<MyPipesManager>("PipeRoom");
   detail(std::string("pipe in hand ") + (shown("Player/Hands/HeldPipe") ? "yes" : "no") + ", drop button " +
          (shown("Canvas/DropPipe") ? "shown" : "hidden") + ", pipes left in the pile " +
-         (pipes ? std::to_string(pipes->remainPipes) : "?"));
+         (pipes ? std::to_string(pipes->remainPipes) : missing(pipes.error())));
   click("Canvas/DropPipe");
   frames(1);
-  detail(std::string("pipe set down: ") + (shown("PipeRoom/Placed/Pipe4") ? "standing at the marker" : "not placed"));
-  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 1, 40});
+  detail(std::string("placed pipe PipeRoom/Placed/Pipe4 ") + (shown("PipeRoom/Placed/Pipe4") ? "shown" : "hidden") +
+         ", pipe in hand " + (shown("Player/Hands/HeldPipe") ? "yes" : "no"));
+  if (Result<GameObject&> player = driver_.find("Player")) player->transform().setPosition({0, 5, 96});
   showLog();
   return true;
 }
@@ -348,12 +347,13 @@ bool DemoPlayer::visitMechanics() {
 // compass marker against the strip.
 void DemoPlayer::describeWaypoint() {
   Result<Camera&> camera = driver_.component<Camera>("Player/Camera");
-  const std::string heading = camera ? formatFloat(std::round(camera->transform().eulerAngles().y)) : "?";
+  const std::string heading =
+      camera ? formatFloat(std::round(camera->transform().eulerAngles().y)) : missing(camera.error());
   Result<WaypointMarkerUI&> marker = driver_.component<WaypointMarkerUI>("HUD/Waypoints/WaypointMarker");
   Result<RectTransform&> compass = driver_.component<RectTransform>("HUD/Compass/Bar/CompassMarker");
   Result<RectTransform&> strip = driver_.component<RectTransform>("HUD/Compass/Bar/Strip1");
   if (!marker || !compass || !strip) {
-    detail("heading " + heading + ": (no waypoint views)");
+    detail("heading " + heading + ": " + missing(!marker ? marker.error() : !compass ? compass.error() : strip.error()));
     return;
   }
   const glm::vec3 at = marker->transform().position();
@@ -376,10 +376,10 @@ bool DemoPlayer::followWaypoint() {
   Result<Camera&> camera = driver_.component<Camera>("Player/Camera");
   Result<FirstPersonCamera&> look = driver_.component<FirstPersonCamera>("Player/Camera");
   if (!camera || !look) {
-    out_ << "demo: the level has no player camera\n";
+    fail("the level has no player camera");
     return false;
   }
-  say("A trigger on the road shows the compass and a waypoint at the windmill, 20 m ahead.");
+  say("A trigger on the road asks the HUD for the compass and a waypoint \"Windmill\" 20 m ahead of the player.");
   const glm::vec3 eye = camera->transform().position();
   glm::vec3 ahead = camera->transform().forward();
   ahead.y = 0;
@@ -390,7 +390,7 @@ bool DemoPlayer::followWaypoint() {
   frames(2);
   describeWaypoint();
 
-  say("The player turns right with the mouse, 30 degrees at a time: the marker slides left and goes to the edge.");
+  say("The player turns right with the mouse, 30 degrees at a time.");
   const float degreesPerFrame = 2;
   Input& input = engine_.input();
   for (int step = 0; step < 3; ++step) {
@@ -407,7 +407,7 @@ bool DemoPlayer::followWaypoint() {
   frames(1);
   describeWaypoint();
 
-  say("Leaving the trigger hides the compass and removes the waypoint.");
+  say("Leaving the trigger asks the HUD to hide the compass and remove the waypoints.");
   call("HUD", "TrelvoHudManager", "ShowCompass", {false});
   call("HUD", "TrelvoHudManager", "RemoveAllWaypoints");
   frames(2);
@@ -418,12 +418,12 @@ bool DemoPlayer::followWaypoint() {
 }
 
 bool DemoPlayer::useHudEffects() {
-  say("The player takes a gun: crosshair 1 appears, then the player shoots and hits.");
+  say("The player takes a gun (crosshair 1), then shoots and hits.");
   call("HUD", "TrelvoHudManager", "CreateCrossHair", {1});
   frames(1);
   auto crosshairState = [&] {
     Result<Animator&> animator = driver_.component<Animator>("HUD/Crosshair/Holder/CrosshairCross");
-    return animator ? Json(animator->state()).dump() : std::string("(no crosshair)");
+    return animator ? Json(animator->state()).dump() : missing(animator.error());
   };
   detail("crosshair " + crosshairState());
   call("HUD", "TrelvoHudManager", "ShootEffectCrossHair");
@@ -433,36 +433,38 @@ bool DemoPlayer::useHudEffects() {
   frames(1);
   detail("crosshair " + crosshairState());
 
-  say("A skill pop-up: \"Progress\" grows from 0 to 35 of 100.");
+  say("A skill pop-up \"Progress\" is made at 0 of 100, and 35 is added to it.");
   call("HUD", "TrelvoHudManager", "CreateSkillBar", {Json{{"Title", "Progress"}, {"progressValue", 0}, {"maxValue", 100}}});
   call("HUD", "TrelvoHudManager", "AddValueSkillProgress", {"Progress", 35});
   Result<Slider&> bar = driver_.component<Slider>("HUD/Skill/Bar");
-  for (double at : {0.0, 0.6, 1.5}) {
-    if (at > 0) seconds(at == 0.6 ? 0.6 : 0.9);
-    detail("after " + formatFloat(static_cast<float>(at)) + " s: " + text("HUD/Skill/Title") + " " +
-           text("HUD/Skill/Description") + ", bar at " + (bar ? formatFloat(std::round(bar->value() * 10) / 10) : "?"));
+  const double shownAt = engine_.time().time();
+  auto since = [&] { return formatFloat(static_cast<float>(std::round((engine_.time().time() - shownAt) * 100) / 100)); };
+  for (double wait : {0.0, 0.6, 0.9}) {
+    seconds(wait);
+    detail("after " + since() + " s of game time: " + text("HUD/Skill/Title") + " " + text("HUD/Skill/Description") +
+           ", bar at " + (bar ? formatFloat(std::round(bar->value() * 10) / 10) : missing(bar.error())));
   }
   seconds(2.6);
-  detail(std::string("4 s after it showed, the skill panel is ") + (shown("HUD/Skill") ? "still shown" : "hidden"));
+  detail("after " + since() + " s of game time the skill panel is " + (shown("HUD/Skill") ? "shown" : "hidden"));
 
   say("By the jump pad a tooltip shows the space key's icon.");
   call("HUD", "TrelvoHudManager", "ShowInputTooltipText", {"", KeyCode::Space, " Press to Jump"});
   frames(1);
   Result<RectTransform&> shadow = driver_.component<RectTransform>("HUD/Tooltip/Shadow");
   detail("tooltip " + text("HUD/Tooltip/Text") + ", shadow " +
-         (shadow ? formatFloat(std::round(shadow->sizeDelta.x)) + " by " + formatFloat(std::round(shadow->sizeDelta.y))
-                 : std::string("?")) +
-         " pixels (the drawn text plus 60 by 50)");
+         (shadow ? formatFloat(std::round(shadow->sizeDelta.x)) + " by " + formatFloat(std::round(shadow->sizeDelta.y)) +
+                       " pixels"
+                 : missing(shadow.error())));
   call("HUD", "TrelvoHudManager", "HideInputTooltip");
   seconds(1.1);
-  detail(std::string("after leaving the pad the tooltip is ") + (shown("HUD/Tooltip") ? "still shown" : "hidden"));
+  detail(std::string("a second after leaving the pad the tooltip is ") + (shown("HUD/Tooltip") ? "shown" : "hidden"));
   showLog();
   return true;
 }
 
 bool DemoPlayer::failAndContinue(int attempt) {
   seconds(15);
-  say("The player falls off the rooftops (fall " + std::to_string(attempt) + "): the retry menu opens.");
+  say("The player falls off the rooftops (fall " + std::to_string(attempt) + ").");
   call("HUD", "TrelvoHudManager", "ShowDamageEffect");
   call("HUD", "TrelvoHudManager", "AddHealth", {-25});
   call("GameManager", "DelayedEvents", "RunEvent", {0});
@@ -470,7 +472,7 @@ bool DemoPlayer::failAndContinue(int attempt) {
   detail(std::string("retry menu ") + (shown("Canvas/RetryMenu") ? "shown" : "hidden") + ", time scale " +
          formatFloat(engine_.time().timeScale()) + ", timer " + text("Canvas/Timer"));
   Result<Animator&> effect = driver_.component<Animator>("HUD/ScreenEffect");
-  detail("HUD: damage flash " + (effect ? Json(effect->state()).dump() : "?") +
+  detail("HUD: damage flash " + (effect ? Json(effect->state()).dump() : missing(effect.error())) +
          ", health label " + text("HUD/Health/Bar/Text"));
   say("The player presses Continue.");
   click("Canvas/RetryMenu/ContinueButton");
@@ -479,8 +481,8 @@ bool DemoPlayer::failAndContinue(int attempt) {
   detail("lives " + text("Canvas/Lives") + ", saved: " + saved("LIFES"));
   if (shown("Canvas/RetryMenu")) {
     Result<AudioSource&> sfx = driver_.component<AudioSource>("Sfx");
-    const int played = sfx ? sfx->oneShotCount(engine_.assets().clip("Failed")) : 0;
-    detail("refused: the retry menu stays, the failure sound has played " + std::to_string(played) + " time(s)");
+    detail("the retry menu is still shown, the failure sound has played " +
+           (sfx ? std::to_string(sfx->oneShotCount(engine_.assets().clip("Failed"))) : missing(sfx.error())) + " time(s)");
   } else {
     detail("player back at the checkpoint " + position("Player") + ", retry menu hidden, time scale " +
            formatFloat(engine_.time().timeScale()));
@@ -493,7 +495,7 @@ bool DemoPlayer::failAndContinue(int attempt) {
 
 bool DemoPlayer::finishLevel() {
   seconds(40);
-  say("The player reaches the rooftop: stage 3, then the level is finished.");
+  say("The player reaches the rooftop: the game is told stage 3, then that the level is finished.");
   call("GameManager", "MyGameManager", "SetCurrentStage", {3});
   call("Timer", "MyTimerManager", "GameFinished");
   call("GameManager", "DelayedEvents", "RunEvent", {1});
@@ -506,7 +508,7 @@ bool DemoPlayer::finishLevel() {
 }
 
 bool DemoPlayer::goHome() {
-  say("The player goes home: the screen fades to black.");
+  say("The player goes home: the HUD is asked to fade to black over 0.5 s.");
   call("GameManager", "MyGameManager", "UnpauseGame", {1});
   call("HUD", "TrelvoHudManager", "FadeInToBlack", {0.5});
   seconds(0.25);
@@ -520,14 +522,15 @@ bool DemoPlayer::goHome() {
          formatFloat(engine_.time().timeScale()));
   call("HUD", "TrelvoHudManager", "FadeOut", {0.5});
   seconds(0.6);
-  detail(std::string("the HUD survives the load") + (driver_.find("HUD") ? "" : " (not!)") + "; fade layer alpha " +
-         fadeAlpha());
+  detail(std::string("HUD ") + (driver_.find("HUD") ? "still loaded" : "gone") + ", fade layer alpha " + fadeAlpha());
   showLog();
   return true;
 }
 
 bool DemoPlayer::run() {
-  out_ << "Escapade: the typical road through one level, played headless\n\n";
+  out_ << "Escapade: the typical road through one level, played headless\n"
+          "Each step shows real time (the frames played so far) and game time (the game's own clock,\n"
+          "which stands still while the game is paused); \"game log:\" lines are the game's own log.\n\n";
   if (!openMenu() || !menuServices() || !playLevel() || !visitMechanics() || !followWaypoint() || !useHudEffects() ||
       !failAndContinue(1) || !finishLevel() || !openLeaderboards()) {
     return false;
@@ -544,11 +547,11 @@ bool DemoPlayer::run() {
 
 }  // namespace
 
-int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataFolder) {
+int runDemo(std::ostream& out, std::ostream& errors, const std::optional<std::filesystem::path>& dataFolder) {
   Statics::resetAll();
   Result<std::unique_ptr<DemoWebsite>> started = DemoWebsite::start();
   if (!started) {
-    out << "demo: " << started.error() << "\n";
+    errors << "demo: " << started.error() << "\n";
     return 1;
   }
   std::unique_ptr<DemoWebsite> website = std::move(*started);
@@ -557,7 +560,7 @@ int runDemo(std::ostream& out, const std::optional<std::filesystem::path>& dataF
   settings.services = ServiceMode::Local;
   std::unique_ptr<Host> host = makeGameHost(settings);
   host->remoteConfig().setUrl(website->configUrl());
-  DemoPlayer player(out, *host);
+  DemoPlayer player(out, errors, *host, *website);
   const bool completed = player.run();
   out << (completed ? "\nThe road is complete.\n" : "\nThe demo stopped early.\n");
   return completed ? 0 : 1;

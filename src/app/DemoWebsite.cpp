@@ -55,7 +55,7 @@ Result<std::unique_ptr<DemoWebsite>> DemoWebsite::start() {
   const Json games = {{"Items",
                        {{{"GameName", "Rooftop Run"}, {"GameUrl", "https://example.com/rooftop-run"},
                          {"GameIconUrl", base + "/icons/rooftop-run.png"}},
-                        {{"GameName", "Harbour Heist"}, {"GameUrl", "https://example.com/harbour-heist"},
+                        {{"GameName", gameWithoutIcon()}, {"GameUrl", "https://example.com/harbour-heist"},
                          {"GameIconUrl", base + "/icons/harbour-heist.png"}},
                         {{"GameName", "Night School"}, {"GameUrl", "https://example.com/night-school"},
                          {"GameIconUrl", base + "/icons/night-school.png"}}}}};

@@ -18,6 +18,8 @@ public:
   ~DemoWebsite();
 
   std::string configUrl() const { return server_->baseUrl() + "/config.json"; }
+  // The game in the more-games list whose icon the server does not have.
+  static std::string gameWithoutIcon() { return "Harbour Heist"; }
 
 private:
   DemoWebsite(std::filesystem::path folder, std::unique_ptr<LoopbackServer> server)

@@ -8,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 #include "services/ServicesTypes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace esc {
@@ -24,10 +25,28 @@ void registerAllTypes() {
 
 std::filesystem::path shippedScenesFolder() { return gameFiles().scenes; }
 
+std::filesystem::path shippedAssetsFolder() { return gameFiles().assets; }
+
+namespace {
+
+// The clips the game has sounds for, so that a scene naming another can be warned about.
+std::vector<std::string> shippedClipNames() {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(shippedAssetsFolder() / "audio", ignored)) {
+    if (entry.path().extension() == ".wav") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> makeGameHost(HostSettings settings) {
   registerAllTypes();
   auto host = std::make_unique<Host>(std::move(settings));
   Engine& engine = host->engine();
+  engine.assets().setKnownClips(shippedClipNames());
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(shippedScenesFolder(), ignored)) {
     if (entry.path().extension() != ".json") continue;

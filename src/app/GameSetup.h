@@ -13,6 +13,8 @@ void registerAllTypes();
 
 // The folder of the game's own scene files (GameFiles.h).
 std::filesystem::path shippedScenesFolder();
+// The folder of the assets, the sounds in its `audio` folder (GameFiles.h).
+std::filesystem::path shippedAssetsFolder();
 
 // A fresh host with every type declared, the shipped scenes registered and the shipped
 // settings applied.

@@ -1,8 +1,8 @@
 #include "desktop/PlayCommand.h"
 
-#include "app/GameFiles.h"
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
+#include "app/ServiceScreens.h"
 #include "desktop/GameWindow.h"
 #include "desktop/Inspector.h"
 #include "desktop/PlayScript.h"
@@ -10,6 +10,7 @@
 #include "desktop/SoundPlayer.h"
 #include "platform/core/Statics.h"
 #include "platform/graphics/Presenter.h"
+#include "platform/graphics/RenderSnapshot.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
@@ -97,9 +98,10 @@ void pushFinger(const std::string& phase, float x, float y) {
 
 class PlayLoop {
 public:
-  PlayLoop(Engine& engine, GameWindow& window, SoundPlayer& sound, const WindowOptions& options,
-           std::vector<PlayAction> script)
+  PlayLoop(Engine& engine, ServiceScreens& screens, GameWindow& window, SoundPlayer& sound,
+           const WindowOptions& options, std::vector<PlayAction> script)
       : engine_(engine),
+        screens_(screens),
         window_(window),
         sound_(sound),
         options_(options),
@@ -127,6 +129,7 @@ public:
       int height = 0;
       window_.drawableSize(width, height);
       engine_.screen() = {width, height};
+      screens_.update();
       engine_.runFrame(delta);
       inspector_.draw(engine_, delta);
       captureIfAsked(width, height);
@@ -164,6 +167,8 @@ private:
           break;
         }
         if (event.key.repeat) break;
+        // Escape closes a service's screen first; the game does not see that press.
+        if (down && key == SDLK_ESCAPE && screens_.close()) break;
         if (down && key == SDLK_ESCAPE) pointerReleased_ = true;
         if (down) pressButtonsFor(key);
         const auto bound = options_.keyBindings.find(key);
@@ -184,6 +189,7 @@ private:
         if (event.button.which == SDL_TOUCH_MOUSEID) break;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         const glm::vec2 at = screenPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (down && pressesServiceClose(at)) break;
         input.moveMouse(at, glm::vec2(0));
         if (down) pressAt(at);
         if (const int code = engineButtonFor(event.button.button)) input.setKey(code, down);
@@ -201,6 +207,10 @@ private:
         const glm::vec2 at(event.tfinger.x * static_cast<float>(width), (1 - event.tfinger.y) * static_cast<float>(height));
         const glm::vec2 motion(event.tfinger.dx * static_cast<float>(width), -event.tfinger.dy * static_cast<float>(height));
         input.moveMouse(at, motion * options_.mouseScale);
+        if (event.type == SDL_FINGERDOWN && pressesServiceClose(at)) {
+          finger_ = -1;
+          break;
+        }
         if (event.type == SDL_FINGERDOWN) {
           pressAt(at);
           input.setKey(KeyCode::Mouse0, true);
@@ -230,6 +240,12 @@ private:
     if (!UiPointer::of(engine_).overControl(at)) pointerReleased_ = false;
   }
 
+  // A press on the close button of a house ad or the leaderboards screen closes it.
+  bool pressesServiceClose(glm::vec2 at) {
+    const std::optional<UiRect> close = screens_.closeButton(engine_.screen());
+    return close && close->contains(at) && screens_.close();
+  }
+
   void pressButtonsFor(SDL_Keycode key) {
     // Enter presses the button the keyboard's focus is on, not the key's shortcut.
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && UiPointer::of(engine_).focused()) return;
@@ -251,10 +267,11 @@ private:
     pointerReleased_ = true;
   }
 
-  // The pointer is locked in the level while the window has focus; Escape frees it until the
-  // next click.
+  // The pointer is locked in the level and the HUD showcase while the window has focus; Escape
+  // frees it until the next click.
   void followPointerLock() {
-    const bool inLevel = engine_.activeScene().name() == "TheGame";
+    const std::string& scene = engine_.activeScene().name();
+    const bool inLevel = scene == "TheGame" || scene == "HudShowcase";
     engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_);
     window_.setPointerLocked(engine_.input().pointerLocked());
   }
@@ -350,6 +367,7 @@ private:
   }
 
   Engine& engine_;
+  ServiceScreens& screens_;
   GameWindow& window_;
   SoundPlayer& sound_;
   const WindowOptions& options_;
@@ -420,15 +438,16 @@ int runPlay(const std::vector<std::string>& args, const std::optional<std::strin
   std::unique_ptr<Host> host = makeGameHost(settings);
   Engine& engine = host->engine();
   engine.log().echoTo(&std::cerr);
-  SoundPlayer sound(gameFiles().assets / "audio", engine.log());
+  SoundPlayer sound(shippedAssetsFolder() / "audio", engine.log());
   WindowPresenter presenter(*window, renderer, sound);
-  addPresentation(engine, presenter);
+  ServiceScreens screens(*host);
+  addPresentation(engine, presenter, [&screens](RenderSnapshot& frame) { screens.addTo(frame); });
   if (!engine.loadScene("MainMenu")) return 3;
   if (Status loaded = engine.applyPendingLoad(); !loaded) {
     std::cerr << "escapade play: " << loaded.error() << "\n";
     return 3;
   }
-  PlayLoop loop(engine, *window, sound, options, std::move(script));
+  PlayLoop loop(engine, screens, *window, sound, options, std::move(script));
   const int status = loop.run();
   host.reset();
   Statics::resetAll();

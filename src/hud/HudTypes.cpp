@@ -5,6 +5,12 @@
 #include "hud/CompassWaypointUI.h"
 #include "hud/CrossHairManager.h"
 #include "hud/CrosshairGraphics.h"
+#include "hud/ExampleButtonCrosshair.h"
+#include "hud/ExampleButtonInterface.h"
+#include "hud/ExampleButtonMission.h"
+#include "hud/ExampleButtonSkillBar.h"
+#include "hud/ExamplePlayerController.h"
+#include "hud/ExampleTrigger.h"
 #include "hud/HealthBarManager.h"
 #include "hud/InputIconManager.h"
 #include "hud/InputTooltipManager.h"
@@ -30,6 +36,12 @@ void registerHudTypes() {
   registerType<CompassWaypointUI>();
   registerType<CrossHairManager>();
   registerType<CrosshairGraphics>();
+  registerType<ExampleButtonCrosshair>();
+  registerType<ExampleButtonInterface>();
+  registerType<ExampleButtonMission>();
+  registerType<ExampleButtonSkillBar>();
+  registerType<ExamplePlayerController>();
+  registerType<ExampleTrigger>();
   registerType<HealthBarManager>();
   registerType<InputIconManager>();
   registerType<InputTooltipManager>();

@@ -1,6 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/reflect/Declaration.h"
+#include "platform/scene/SceneOpener.h"
 #include "platform/scene/Transform.h"
 
 namespace esc {
@@ -8,6 +9,7 @@ namespace esc {
 void registerPlatformTypes() {
   registerType<Component>();
   registerType<Transform>();
+  registerType<SceneOpener>();
   registerUiTypes();
   registerDeviceTypes();
   registerKitTypes();

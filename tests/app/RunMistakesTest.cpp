@@ -2,6 +2,7 @@
 #include "platform/core/TempFolder.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
@@ -30,15 +31,19 @@ protected:
     std::string out;
     std::string errors;
   };
-  Outcome run(const std::vector<std::string>& files) {
+  // What a command printed on standard output and standard error, and its exit status.
+  static Outcome captured(const std::function<int()>& command) {
     std::ostringstream out;
     std::ostringstream errors;
     std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* oldErrors = std::cerr.rdbuf(errors.rdbuf());
-    const int status = runScenarioFiles(files, std::nullopt);
+    const int status = command();
     std::cout.rdbuf(oldOut);
     std::cerr.rdbuf(oldErrors);
     return {status, out.str(), errors.str()};
+  }
+  static Outcome run(const std::vector<std::string>& files) {
+    return captured([&] { return runScenarioFiles(files, std::nullopt); });
   }
 
   static constexpr const char* arenaScene = R"({
@@ -171,6 +176,51 @@ TEST_F(RunMistakesTest, ASceneFileThatReplacesARegisteredNameIsWarnedAbout) {
             std::string::npos)
       << outcome.errors;
   EXPECT_NE(outcome.errors.find(" (same build index 1)\n"), std::string::npos) << outcome.errors;
+}
+
+// A misspelt path names nothing, so an expectation that nothing is there would pass for the
+// wrong reason: it still passes, with a warning naming the near name.
+TEST_F(RunMistakesTest, AnAbsenceExpectedOfAMisspeltPathIsWarnedAbout) {
+  const std::filesystem::path file =
+      write("absent.scenario", "scene arena.json\nload Arena\nexpect exists Canvas/Livs false\nexpect exists Canvas/Gone false\n");
+  const Outcome outcome = run({file.string()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, file.string() + ":3: warning: expect exists Canvas/Livs false passes, but no object at "
+                                            "\"Canvas/Livs\" (\"Canvas\" has no child \"Livs\"; did you mean \"Lives\"?)\n");
+  EXPECT_EQ(outcome.out, "2 passed, 0 failed\n");
+}
+
+TEST_F(RunMistakesTest, AMisspeltCommandOrOptionOfTheCommandLineGetsANearOne) {
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"rnu", "x.scenario"}, "escapade: unknown command \"rnu\" (did you mean \"run\"?)\n"},
+      {{"--verbos", "run"}, "escapade: unknown command \"--verbos\" (did you mean \"--verbose\"?)\n"},
+      {{"--verbose", "demo"}, "escapade: --verbose is an option of escapade run\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"escapade"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const Outcome outcome = captured([&] { return runCli(static_cast<int>(argv.size()), argv.data()); });
+    EXPECT_EQ(outcome.status, 2) << c.message;
+    EXPECT_TRUE(outcome.errors.starts_with(c.message)) << outcome.errors;
+  }
+}
+
+// The assets' sounds are the build's: a clip no sound is named after loads all the same, with
+// a warning at its place in the file.
+TEST_F(RunMistakesTest, AClipNameWithNoSoundIsWarnedAbout) {
+  write("sounds.json", "{\"scene\": \"Sounds\", \"objects\": [\n"
+                       "  {\"name\": \"Gun\", \"components\": [{\"type\": \"AudioSource\", \"fields\": {\"clip\": \"clip:Gunshot\"}}]},\n"
+                       "  {\"name\": \"Door\", \"components\": [{\"type\": \"AudioSource\", \"fields\": {\"clip\": \"clip:DoorSwing\"}}]}]}");
+  const std::filesystem::path file = write("sounds.scenario", "scene sounds.json\nload Sounds\nexpect scene Sounds\n");
+  const Outcome outcome = run({file.string()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, file.string() + ":1: warning: " + (folder / "sounds.json").string() +
+                                ":2:77: unknown clip \"Gunshot\" (did you mean \"GunShot\"?): the assets have no sound of that name\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,10 +192,20 @@ TEST_P(ReferencePictureTest, MatchesTheCommittedPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ReferencePictureTest,
                          ::testing::Values(ReferenceCase{"Shapes.scenario", "shapes.png", {480, 270}},
-                                           ReferenceCase{"Menu.scenario", "menu.png", {480, 270}},
-                                           ReferenceCase{"Level.scenario", "level.png", {480, 270}}),
+                                           ReferenceCase{"Level.scenario", "level.png", {480, 270}},
+                                           ReferenceCase{"Menu.scenario", "menu.png", {1280, 720}},
+                                           ReferenceCase{"Settings.scenario", "settings.png", {1280, 720}},
+                                           ReferenceCase{"Shop.scenario", "shop.png", {1280, 720}},
+                                           ReferenceCase{"Missions.scenario", "missions.png", {1280, 720}},
+                                           ReferenceCase{"Notification.scenario", "notification.png", {1280, 720}},
+                                           ReferenceCase{"Damage.scenario", "damage.png", {1280, 720}},
+                                           ReferenceCase{"HouseAd.scenario", "house-ad.png", {1280, 720}},
+                                           ReferenceCase{"Missions.scenario", "missions-800x600.png", {800, 600}},
+                                           ReferenceCase{"Missions.scenario", "missions-1920x1080.png", {1920, 1080}}),
                          [](const auto& param) {
-                           return std::filesystem::path(param.param.reference).stem().string();
+                           std::string name = std::filesystem::path(param.param.reference).stem().string();
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 }  // namespace

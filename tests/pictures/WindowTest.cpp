@@ -72,9 +72,9 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
                           "13 mouse move 300 0\n"
                           "16 capture " + dir + "/turned.png\n"
                           "17 key down W\n"
-                          "30 key up W\n"
-                          "31 capture " + dir + "/walked.png\n"
-                          "32 quit\n");
+                          "45 key up W\n"
+                          "46 capture " + dir + "/walked.png\n"
+                          "47 quit\n");
   std::ifstream log(folder / "out.txt");
   const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   ASSERT_EQ(status, 0) << output;
@@ -88,12 +88,14 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   const Texture level = picture("level.png");
   const Rgb sky = at(level, 240, 2);
   EXPECT_GT(sky.b, sky.r + 40) << "the level's sky at the top is blue";
-  const Rgb road = at(level, 240, 268);
-  EXPECT_LT(std::abs(road.r - road.b), 20) << "the road at the bottom is grey";
-  // The thrower stands five metres ahead of the start, in purple, where the view's centre is.
-  const Rgb thrower = at(level, 240, 150);
-  EXPECT_GT(thrower.b, thrower.g + 30) << thrower.r << " " << thrower.g << " " << thrower.b;
-  EXPECT_GT(thrower.r, thrower.g) << thrower.r << " " << thrower.g << " " << thrower.b;
+  const Rgb grass = at(level, 240, 268);
+  EXPECT_GT(grass.g, grass.r + 30) << "the grass at the bottom is green";
+  EXPECT_GT(grass.g, grass.b + 30) << "the grass at the bottom is green";
+  // The stone stairs of the first stage stand ahead of the start, where the view's centre is.
+  const Rgb stairs = at(level, 240, 150);
+  EXPECT_LT(std::abs(stairs.r - stairs.b), 40) << stairs.r << " " << stairs.g << " " << stairs.b;
+  EXPECT_LT(stairs.g, grass.g) << stairs.r << " " << stairs.g << " " << stairs.b;
+  EXPECT_GT(stairs.r, 100) << stairs.r << " " << stairs.g << " " << stairs.b;
   EXPECT_GT(differingFraction(level, menu), 0.2) << "the level is not the menu";
 
   EXPECT_GT(differingFraction(picture("turned.png"), level), 0.1) << "the mouse turned the view";

@@ -56,28 +56,16 @@ std::string SceneDriver::nearestPath(std::string_view path) const {
   }
 }
 
-namespace {
-
-std::vector<std::string_view> registeredNames(bool componentsOnly) {
-  std::vector<std::string_view> names;
-  for (std::string_view name : TypeRegistry::global().names()) {
-    if (!componentsOnly || TypeRegistry::global().find(name)->isComponent) names.push_back(name);
-  }
-  return names;
-}
-
-}  // namespace
-
 Result<const TypeInfo&> SceneDriver::type(std::string_view typeName) const {
   if (const TypeInfo* found = TypeRegistry::global().find(typeName)) return *found;
-  return Error{"unknown type " + quotedForMessage(typeName) + didYouMean(typeName, registeredNames(false))};
+  return Error{"unknown type " + quotedForMessage(typeName) + didYouMean(typeName, TypeRegistry::global().names())};
 }
 
 Result<const TypeInfo&> SceneDriver::componentType(std::string_view typeName) const {
   const TypeInfo* found = TypeRegistry::global().find(typeName);
   if (found && found->isComponent) return *found;
   if (found) return Error{quotedForMessage(typeName) + " is a class of static operations, not a component type"};
-  return Error{"unknown component type " + quotedForMessage(typeName) + didYouMean(typeName, registeredNames(true))};
+  return Error{"unknown component type " + quotedForMessage(typeName) + didYouMean(typeName, TypeRegistry::global().componentNames())};
 }
 
 Result<Component&> SceneDriver::component(const GameObject& on, const TypeInfo& type) const {

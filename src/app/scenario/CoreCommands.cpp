@@ -31,6 +31,7 @@ void registerScene(ScenarioStep& s) {
   if (!registered) s.stop(registered.error());
   for (const std::string& warning : replaced) s.warn(warning);
   if (Status checked = checkScene(s.engine(), **registered); !checked) s.stop(checked.error());
+  for (const std::string& warning : unknownClipNames(**registered, s.engine().assets())) s.warn(warning);
 }
 
 void loadScene(ScenarioStep& s) {

@@ -61,8 +61,12 @@ void expectShown(ScenarioStep& s) {
 void expectExists(ScenarioStep& s) {
   s.tokens(4);
   const bool expected = s.flag(3);
-  const bool found = s.driver().find(s.word(2)).ok();
-  s.expect(found == expected, describe(expected), describe(found));
+  const Result<GameObject&> object = s.driver().find(s.word(2));
+  // A misspelt path names nothing and would pass for the wrong reason: say so.
+  if (!object && !expected && object.error().find("did you mean") != std::string::npos) {
+    s.warn("expect exists " + s.token(2).raw + " false passes, but " + object.error());
+  }
+  s.expect(object.ok() == expected, describe(expected), describe(object.ok()));
 }
 
 void expectChildren(ScenarioStep& s) {

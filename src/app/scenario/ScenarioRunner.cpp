@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include "app/GameSetup.h"
+#include "app/ServiceScreens.h"
 #include "app/scenario/ScenarioCommand.h"
 #include "app/scenario/ScenarioStep.h"
 #include "platform/core/Format.h"
@@ -138,7 +139,10 @@ bool ScenarioRunner::run(const std::filesystem::path& file, ScenarioTotals& tota
     });
   }
   host->engine().screen() = display_.screen;
-  if (display_.presenter) addPresentation(host->engine(), *display_.presenter);
+  if (display_.presenter) {
+    auto screens = std::make_shared<ServiceScreens>(*host);
+    addPresentation(host->engine(), *display_.presenter, [screens](RenderSnapshot& frame) { screens->addTo(frame); });
+  }
   bool completed = true;
   const int checkedBefore = totals.passed + totals.failed;
   {

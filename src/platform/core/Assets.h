@@ -61,6 +61,11 @@ public:
   AudioClip clip(std::string_view name);
   FontRef font(std::string_view name);
 
+  // The names of the clips the game has files for, so that a name no file has can be warned
+  // about; while none are given, every name is taken for a clip.
+  void setKnownClips(std::vector<std::string> names) { knownClips_ = std::move(names); }
+  const std::vector<std::string>& knownClips() const { return knownClips_; }
+
   // Declares a mixer the first time its name is seen; a later declaration adds groups and
   // parameters without resetting the values already set.
   AudioMixer& declareMixer(std::string_view name);
@@ -77,6 +82,7 @@ private:
   std::map<std::string, FontRef, std::less<>> fonts_;
   std::map<std::string, std::unique_ptr<AudioMixer>, std::less<>> mixers_;
   std::map<std::string, AudioMixerGroup, std::less<>> groups_;
+  std::vector<std::string> knownClips_;
 };
 
 }  // namespace esc

@@ -7,10 +7,11 @@
 
 namespace esc {
 
-void addPresentation(Engine& engine, Presenter& presenter) {
+void addPresentation(Engine& engine, Presenter& presenter, SnapshotOverlay overlay) {
   auto snapshot = std::make_shared<RenderSnapshot>();
-  engine.addPhaseHandler(FramePhase::Present, [&engine, &presenter, snapshot] {
+  engine.addPhaseHandler(FramePhase::Present, [&engine, &presenter, snapshot, overlay = std::move(overlay)] {
     buildSnapshot(engine, *snapshot);
+    if (overlay) overlay(*snapshot);
     presenter.present(*snapshot);
   });
 }

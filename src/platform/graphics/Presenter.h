@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace esc {
 
 class Engine;
@@ -13,8 +15,11 @@ public:
   virtual void present(const RenderSnapshot& snapshot) = 0;
 };
 
-// From now on each frame's Present phase takes a snapshot (in lists kept from frame to frame)
-// and hands it to `presenter`, which must outlive the engine's frames.
-void addPresentation(Engine& engine, Presenter& presenter);
+// Adds what lies outside the scenes (the services' own screens) to a frame's snapshot.
+using SnapshotOverlay = std::function<void(RenderSnapshot&)>;
+
+// From now on each frame's Present phase takes a snapshot (in lists kept from frame to frame),
+// lets `overlay` add to it, and hands it to `presenter`, which must outlive the engine's frames.
+void addPresentation(Engine& engine, Presenter& presenter, SnapshotOverlay overlay = {});
 
 }  // namespace esc

@@ -9,6 +9,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ struct UiDrawSnapshot {
   enum class Kind : std::uint8_t { image, text };
   Kind kind = Kind::image;
   UiRect rect;
+  // The masks above it: only pixels in clipMin to clipMax (screen pixels, y up) show.
+  bool clipped = false;
+  glm::vec2 clipMin{0, 0};
+  glm::vec2 clipMax{0, 0};
   Color color;
   Sprite sprite;  // an image's sprite, or the sheet a label's <sprite=N> tags draw from
   // Images.
@@ -76,12 +81,15 @@ struct UiDrawSnapshot {
   bool fillClockwise = true;
   bool preserveAspect = false;
   float fillAmount = 1;
+  float cornerRadius = 0;
   // Labels: the text is RenderSnapshot::uiText from textBegin, textLength bytes long.
   std::uint32_t textBegin = 0;
   std::uint32_t textLength = 0;
   float fontSize = 24;
   TextAlignment alignment = TextAlignment::topLeft;
   bool wordWrap = true;
+  Color shadowColor = Color::clear();  // its alpha with the canvas groups' multiplied in
+  glm::vec2 shadowOffset{0, 0};
 };
 
 // Plain values, taken once per frame in the presentation phase; the renderer draws from this

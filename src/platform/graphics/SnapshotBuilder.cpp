@@ -10,6 +10,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiLayout.h"
@@ -74,7 +75,29 @@ struct UiPlace {
   bool inCanvas = false;
   UiRect rect;
   float alpha = 1;
+  bool clipped = false;
+  glm::vec2 clipMin{0, 0};
+  glm::vec2 clipMax{0, 0};
 };
+
+// Narrows the place's clip to the box around its rectangle.
+void clipTo(UiPlace& place) {
+  const UiRect& r = place.rect;
+  const glm::vec2 corners[4] = {r.toScreen(r.min), r.toScreen({r.max.x, r.min.y}), r.toScreen(r.max),
+                                r.toScreen({r.min.x, r.max.y})};
+  glm::vec2 low = corners[0], high = corners[0];
+  for (const glm::vec2& c : corners) {
+    low = glm::min(low, c);
+    high = glm::max(high, c);
+  }
+  if (place.clipped) {
+    low = glm::max(low, place.clipMin);
+    high = glm::min(high, place.clipMax);
+  }
+  place.clipped = true;
+  place.clipMin = low;
+  place.clipMax = glm::max(low, high);
+}
 
 UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color color, const Sprite& sprite) {
   UiDrawSnapshot draw;
@@ -83,6 +106,9 @@ UiDrawSnapshot drawnAt(const UiPlace& place, UiDrawSnapshot::Kind kind, Color co
   draw.color = color;
   draw.color.a *= place.alpha;
   draw.sprite = sprite;
+  draw.clipped = place.clipped;
+  draw.clipMin = place.clipMin;
+  draw.clipMax = place.clipMax;
   return draw;
 }
 
@@ -94,6 +120,7 @@ UiDrawSnapshot imageOf(const Image& image, const UiPlace& place) {
   draw.fillClockwise = image.fillClockwise;
   draw.preserveAspect = image.preserveAspect;
   draw.fillAmount = image.fillAmount();
+  draw.cornerRadius = image.cornerRadius;
   return draw;
 }
 
@@ -105,6 +132,9 @@ UiDrawSnapshot labelOf(const TextLabel& label, const UiPlace& place, std::string
   draw.fontSize = label.fontSize;
   draw.alignment = label.alignment;
   draw.wordWrap = label.wordWrap;
+  draw.shadowColor = label.shadowColor;
+  draw.shadowColor.a *= place.alpha;
+  draw.shadowOffset = label.shadowOffset;
   return draw;
 }
 
@@ -125,6 +155,15 @@ UiPlace placeOf(const GameObject& object, const UiPlace& parent, const Screen& s
     if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) place.alpha *= group->alpha();
   }
   return place;
+}
+
+// A mask clips what lies below it, not its own object's images and labels.
+UiPlace placeBelow(const GameObject& object, const UiPlace& place) {
+  const auto* mask = object.getComponent<RectMask>();
+  if (!place.inCanvas || !mask || !mask->enabled()) return place;
+  UiPlace below = place;
+  clipTo(below);
+  return below;
 }
 
 struct Walk {
@@ -155,7 +194,8 @@ void collect(const GameObject& object, const glm::mat4& parentWorld, const UiPla
       out.ui.push_back(labelOf(*label, ui, out.uiText));
     }
   }
-  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, ui, walk);
+  const UiPlace below = placeBelow(object, ui);
+  for (const Transform* child : object.transform().children()) collect(child->gameObject(), world, below, walk);
 }
 
 ViewSnapshot viewOf(const Camera& camera, const Screen& screen) {

@@ -12,7 +12,8 @@ namespace esc {
 void FirstPersonCamera::declare(Declaration<FirstPersonCamera>& d) {
   d.field("rotationSpeed", &FirstPersonCamera::rotationSpeed)
       .field("minPitch", &FirstPersonCamera::minPitch)
-      .field("maxPitch", &FirstPersonCamera::maxPitch);
+      .field("maxPitch", &FirstPersonCamera::maxPitch)
+      .field("body", &FirstPersonCamera::body);
 }
 
 void FirstPersonCamera::update() {
@@ -24,6 +25,11 @@ void FirstPersonCamera::update() {
   const float appliedPitch = newPitch - pitch_;
   pitch_ = newPitch;
   Transform& t = transform();
+  if (body && body != &t) {
+    body->setRotation(angleAxis(yaw, {0, 1, 0}) * body->rotation());
+    t.setRotation(t.rotation() * angleAxis(appliedPitch, {1, 0, 0}));
+    return;
+  }
   t.setRotation(angleAxis(yaw, {0, 1, 0}) * t.rotation() * angleAxis(appliedPitch, {1, 0, 0}));
 }
 

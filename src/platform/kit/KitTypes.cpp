@@ -1,7 +1,10 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/kit/Conveyor.h"
 #include "platform/kit/DelayedEvents.h"
 #include "platform/kit/FirstPersonCamera.h"
+#include "platform/kit/Hazard.h"
+#include "platform/kit/HeadBob.h"
 #include "platform/kit/MeleeAI.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PostEffect.h"
@@ -17,6 +20,9 @@ void registerKitTypes() {
   registerType<PlayerController>();
   registerType<MeleeAI>();
   registerType<PostEffect>();
+  registerType<Hazard>();
+  registerType<Conveyor>();
+  registerType<HeadBob>();
 }
 
 }  // namespace esc

@@ -16,6 +16,7 @@ public:
   static void declare(Declaration<Teleporter>& d);
 
   void setTarget(Transform* point);
+  bool pending() const { return pending_; }
   void update() override;
 
   Ref<Transform> target;

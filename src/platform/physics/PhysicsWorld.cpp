@@ -125,6 +125,8 @@ struct PhysicsWorld::Impl {
   void findContacts();
   void tellEntries(TriggerPairs& kind, const std::vector<TriggerPairs::Pair>& list);
   void tellExits(TriggerPairs& kind, const std::vector<TriggerPairs::Leaving>& list);
+  bool meets(const Part* part, const CapsuleCast& capsule, bool withTriggers) const;
+  btCollisionObject& placeProbe(const CapsuleCast& capsule, const glm::vec3& at);
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -144,6 +146,11 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPairs::Leaving> left;
   std::vector<TriggerPairs::Pair> touchingSolids, enteredSolids;
   std::vector<TriggerPairs::Leaving> leftSolids;
+  // The capsule that queries cast, kept while its extents stay the same.
+  std::unique_ptr<btCapsuleShape> probeShape;
+  float probeRadius = -1;
+  float probeHeight = -1;
+  btCollisionObject probe;
 };
 
 // Every collider that touches one trigger; the trigger itself aside.
@@ -447,6 +454,66 @@ void PhysicsWorld::Impl::tellExits(TriggerPairs& kind, const std::vector<Trigger
   }
 }
 
+bool PhysicsWorld::Impl::meets(const Part* part, const CapsuleCast& capsule, bool withTriggers) const {
+  if (!part) return false;
+  const Collider& collider = *part->collider;
+  if (collider.isTrigger && !withTriggers) return false;
+  const int layer = collider.gameObject().layer();
+  if (layer < 0 || layer >= 32 || (capsule.layerMask & (1u << layer)) == 0) return false;
+  for (const Transform* t = &collider.transform(); t && capsule.self; t = t->parent()) {
+    if (&t->gameObject() == capsule.self) return false;
+  }
+  return true;
+}
+
+btCollisionObject& PhysicsWorld::Impl::placeProbe(const CapsuleCast& capsule, const glm::vec3& at) {
+  if (!probeShape || capsule.radius != probeRadius || capsule.height != probeHeight) {
+    probeRadius = capsule.radius;
+    probeHeight = capsule.height;
+    probeShape = std::make_unique<btCapsuleShape>(capsule.radius, std::max(capsule.height - 2 * capsule.radius, 0.0f));
+    probe.setCollisionShape(probeShape.get());
+  }
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(at)));
+  return probe;
+}
+
+namespace {
+
+// Every contact of the probe with a collider the capsule meets, handed to `onContact` with the
+// other's part, the normal pointing from it toward the probe, and the contact's distance
+// (negative inside).
+template <class Part, class Meets, class OnContact>
+struct ProbeContacts : btCollisionWorld::ContactResultCallback {
+  ProbeContacts(const btCollisionObject& probe, Meets meets, OnContact onContact)
+      : probe_(probe), meets_(meets), onContact_(onContact) {}
+
+  // Triggers sit outside every collision group: the filtering is done per contact instead.
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != &probe_; }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index0,
+                           const btCollisionObjectWrapper* b, int, int index1) override {
+    const bool probeIsA = a->getCollisionObject() == &probe_;
+    const btCollisionObjectWrapper* other = probeIsA ? b : a;
+    Part* part = meets_(other->getCollisionObject(), other->getCollisionShape(), probeIsA ? index1 : index0);
+    if (!part) return 0;
+    // Bullet's normal points from B toward A.
+    const btVector3 normal = probeIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    onContact_(*part, fromBullet(normal), point.getDistance());
+    return 0;
+  }
+
+  const btCollisionObject& probe_;
+  Meets meets_;
+  OnContact onContact_;
+};
+
+template <class Part, class Meets, class OnContact>
+ProbeContacts<Part, Meets, OnContact> probeContacts(const btCollisionObject& probe, Meets meets, OnContact onContact) {
+  return ProbeContacts<Part, Meets, OnContact>(probe, meets, onContact);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the world
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -525,6 +592,91 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   hit.point = origin + unit * hit.distance;
   hit.normal = glm::normalize(fromBullet(collector.normal));
   return true;
+}
+
+bool PhysicsWorld::sweepCapsule(const CapsuleCast& capsule, const glm::vec3& from, const glm::vec3& motion, SweepHit& hit) {
+  const float length = glm::length(motion);
+  if (!(length > 0)) return false;
+  Impl& impl = *impl_;
+  impl.sync();
+  impl.world.updateAabbs();
+  impl.placeProbe(capsule, from);
+
+  struct Collector : btCollisionWorld::ConvexResultCallback {
+    Impl* impl;
+    const CapsuleCast* capsule;
+    Impl::Part* best = nullptr;
+    btVector3 normal;
+    btVector3 point;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != &impl->probe; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+      Impl::Part* part = impl->partOf(result.m_hitCollisionObject, nullptr, child);
+      if (result.m_hitFraction >= m_closestHitFraction || !impl->meets(part, *capsule, false)) return m_closestHitFraction;
+      m_closestHitFraction = result.m_hitFraction;
+      best = part;
+      normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      point = result.m_hitPointLocal;
+      return result.m_hitFraction;
+    }
+  } collector;
+  collector.impl = &impl;
+  collector.capsule = &capsule;
+  const btTransform start(btQuaternion::getIdentity(), toBullet(from));
+  const btTransform end(btQuaternion::getIdentity(), toBullet(from + motion));
+  impl.world.convexSweepTest(impl.probeShape.get(), start, end, collector);
+  if (!collector.best) return false;
+  hit.collider = collector.best->collider;
+  hit.distance = collector.m_closestHitFraction * length;
+  hit.point = fromBullet(collector.point);
+  glm::vec3 normal = fromBullet(collector.normal);
+  const float normalLength = glm::length(normal);
+  normal = normalLength > 0 ? normal / normalLength : -motion / length;
+  hit.normal = glm::dot(normal, motion) > 0 ? -normal : normal;
+  return true;
+}
+
+glm::vec3 PhysicsWorld::separateCapsule(const CapsuleCast& capsule, const glm::vec3& at) {
+  Impl& impl = *impl_;
+  impl.sync();
+  impl.world.updateAabbs();
+  btCollisionObject& probe = impl.placeProbe(capsule, at);
+  glm::vec3 push(0);
+  auto meets = [&](const btCollisionObject* object, const btCollisionShape* shape, int child) {
+    Impl::Part* part = impl.partOf(object, shape, child);
+    return impl.meets(part, capsule, false) ? part : nullptr;
+  };
+  // Each contact adds only what the push so far leaves of its depth, so two points of one face
+  // do not push twice.
+  auto onContact = [&](Impl::Part&, const glm::vec3& normal, float distance) {
+    const float depth = -distance - glm::dot(push, normal);
+    if (depth > 0) push += normal * depth;
+  };
+  auto collector = probeContacts<Impl::Part>(probe, meets, onContact);
+  impl.world.contactTest(&probe, collector);
+  return push;
+}
+
+void PhysicsWorld::overlapCapsule(const CapsuleCast& capsule, const glm::vec3& at, bool withTriggers,
+                                  std::vector<Collider*>& out) {
+  out.clear();
+  Impl& impl = *impl_;
+  impl.sync();
+  impl.world.updateAabbs();
+  btCollisionObject& probe = impl.placeProbe(capsule, at);
+  auto meets = [&](const btCollisionObject* object, const btCollisionShape* shape, int child) {
+    Impl::Part* part = impl.partOf(object, shape, child);
+    return impl.meets(part, capsule, withTriggers) ? part : nullptr;
+  };
+  auto onContact = [&](Impl::Part& part, const glm::vec3&, float) {
+    if (std::find(out.begin(), out.end(), part.collider) == out.end()) out.push_back(part.collider);
+  };
+  auto collector = probeContacts<Impl::Part>(probe, meets, onContact);
+  // Touching counts, as for triggers.
+  collector.m_closestDistanceThreshold = 0.01f;
+  impl.world.contactTest(&probe, collector);
 }
 
 glm::mat3 PhysicsWorld::inverseInertia(const Rigidbody& body) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/physics/CapsuleCast.h"
 #include "platform/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <vector>
 
 namespace esc {
 
@@ -44,6 +46,16 @@ public:
   // Colliders that hold the origin are not hit, nor triggers unless asked for.
   bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
                RaycastHit& hit, bool hitTriggers = false);
+
+  // The first solid collider met by the capsule moved from `from` by `motion`; triggers are
+  // never met, nor colliders the capsule already overlaps where it starts.
+  bool sweepCapsule(const CapsuleCast& capsule, const glm::vec3& from, const glm::vec3& motion, SweepHit& hit);
+  // How far the capsule at `at` must move to stand clear of the solid colliders it overlaps,
+  // summed over them (zero when it overlaps none).
+  glm::vec3 separateCapsule(const CapsuleCast& capsule, const glm::vec3& at);
+  // Every collider the capsule at `at` overlaps or touches, each once, triggers included when
+  // asked for; `out` is cleared first.
+  void overlapCapsule(const CapsuleCast& capsule, const glm::vec3& at, bool withTriggers, std::vector<Collider*>& out);
 
   // The body's inverse inertia in world axes; a body outside the world counts as a unit one.
   glm::mat3 inverseInertia(const Rigidbody& body);

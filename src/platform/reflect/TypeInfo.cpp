@@ -94,6 +94,14 @@ std::vector<std::string_view> TypeRegistry::names() const {
   return all;
 }
 
+std::vector<std::string_view> TypeRegistry::componentNames() const {
+  std::vector<std::string_view> components;
+  for (const TypeInfo* type : types_) {
+    if (type->isComponent) components.push_back(type->name);
+  }
+  return components;
+}
+
 void TypeRegistry::add(const TypeInfo& type) {
   const TypeInfo* known = find(type.name);
   // Two classes under one name would make scene files ambiguous: the first one keeps it.

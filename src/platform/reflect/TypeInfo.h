@@ -88,8 +88,9 @@ class TypeRegistry {
 public:
   static TypeRegistry& global();
   const TypeInfo* find(std::string_view name) const;
-  // Every registered name, in the order they were registered.
+  // Every registered name, in the order they were registered; only the component types'.
   std::vector<std::string_view> names() const;
+  std::vector<std::string_view> componentNames() const;
   // Makes `type` known by its name; registering the same type again changes nothing.
   void add(const TypeInfo& type);
   void clear() { types_.clear(); }

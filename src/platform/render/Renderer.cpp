@@ -34,8 +34,9 @@ Renderer::Renderer(RenderReport report) : report_(std::move(report)) {
   brightProgram_ = GlProgram("bloom bright pass", shaders::screenVertex, shaders::brightFragment, report_);
   blurProgram_ = GlProgram("bloom blur", shaders::screenVertex, shaders::blurFragment, report_);
   compositeProgram_ = GlProgram("composite", shaders::screenVertex, shaders::compositeFragment, report_);
+  ui_ = std::make_unique<UiRenderer>(report_);
   ok_ = shadowProgram_.ok() && litProgram_.ok() && skyProgram_.ok() && brightProgram_.ok() && blurProgram_.ok() &&
-        compositeProgram_.ok();
+        compositeProgram_.ok() && ui_->ok();
   makeMeshes();
   glGenVertexArrays(1, &emptyVertexArray_);
   if (!shadowMap_.ensure(RenderTarget::Kind::depthTexture, shadowMapSize, shadowMapSize)) {
@@ -125,6 +126,7 @@ void Renderer::draw(const RenderSnapshot& snapshot, GLuint target, int width, in
   glUniform1f(compositeProgram_.uniform("uBloomStrength"), snapshot.view.bloom ? bloomStrength : 0.0f);
   drawScreenTriangle();
   glActiveTexture(GL_TEXTURE0);
+  ui_->draw(snapshot, width, height);
 }
 
 Renderer::ShadowView Renderer::drawShadowMap(const RenderSnapshot& snapshot) {

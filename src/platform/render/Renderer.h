@@ -3,15 +3,18 @@
 #include "platform/graphics/RenderSnapshot.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/UiRenderer.h"
 
 #include <array>
+#include <memory>
 #include <glm/mat4x4.hpp>
 
 namespace esc {
 
 // Draws a frame's snapshot with OpenGL 3.3 core, in the subset OpenGL ES 3.0 shares: a shadow
 // map from the sun, the sky, the lit meshes with fog in linear light, multisampled, then the
-// bloom when the camera asks for it, and the picture in sRGB into the target framebuffer.
+// bloom when the camera asks for it, the picture in sRGB into the target framebuffer, and the
+// interface over it.
 // Needs a current context; the window and the headless shot differ only in making that.
 class Renderer {
 public:
@@ -50,6 +53,7 @@ private:
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVertexArray_ = 0;
   RenderTarget shadowMap_, scene_, resolved_, bloomA_, bloomB_;
+  std::unique_ptr<UiRenderer> ui_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -158,4 +158,50 @@ void main() {
 }
 )";
 
+// The interface in screen pixels over the finished picture. Textures hold premultiplied colour,
+// or a glyph's coverage in their red channel.
+inline constexpr std::string_view uiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCoverage;
+layout(location = 4) in vec2 aLocal;
+layout(location = 5) in vec3 aRounding;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vCoverage;
+out vec2 vLocal;
+out vec3 vRounding;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vRounding = aRounding;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+  vCoverage = aCoverage;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view uiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vCoverage;
+in vec2 vLocal;
+in vec3 vRounding;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  float inside = 1.0;
+  float radius = vRounding.z;
+  if (radius > 0.0) {
+    vec2 q = abs(vLocal) - vRounding.xy + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    inside = clamp(0.5 - d, 0.0, 1.0);
+  }
+  outColor = vColor * (vCoverage > 0.5 ? vec4(t.r) : t) * inside;
+}
+)";
+
 }  // namespace esc::shaders

@@ -362,21 +362,71 @@ Texture compassStrip(Lettering& letters) {
   return p.texture();
 }
 
+// What a key cap shows where a word would be too small to read at the text's size.
+enum class KeyMark { word, mouse, space, shift, caps, tab };
+
+void paintMark(Painter& p, KeyMark mark, float cx, float cy, Rgba ink) {
+  const auto line = [&](float ax, float ay, float bx, float by, float r) {
+    p.fill([&](float x, float y) { return segment(x, y, cx + ax, cy + ay, cx + bx, cy + by, r); }, ink);
+  };
+  switch (mark) {
+    case KeyMark::word: break;
+    case KeyMark::mouse:
+      p.fill([&](float x, float y) { return std::abs(box(x, y, cx, cy, 17, 25, 16)) - 2.5f; }, ink);
+      line(0, -25, 0, -6, 2.5f);
+      line(-17, -6, 17, -6, 2.5f);
+      // The left button pressed.
+      p.fill([&](float x, float y) { return std::max(box(x, y, cx, cy, 17, 25, 16), std::max(x - cx, y - (cy - 6))); },
+             ink);
+      break;
+    case KeyMark::space:
+      line(-28, 8, 28, 8, 3.5f);
+      line(-28, 8, -28, -6, 3.5f);
+      line(28, 8, 28, -6, 3.5f);
+      break;
+    case KeyMark::shift:
+    case KeyMark::caps: {
+      const std::vector<std::array<float, 2>> head{{cx, cy - 26}, {cx + 22, cy - 2}, {cx - 22, cy - 2}};
+      p.fill([&](float x, float y) { return std::min(convex(x, y, head), box(x, y, cx, cy + 8, 9, 11, 1)); }, ink);
+      if (mark == KeyMark::caps) line(-14, 26, 14, 26, 3);
+      break;
+    }
+    case KeyMark::tab: {
+      line(-24, 0, 18, 0, 3.5f);
+      line(4, -13, 18, 0, 3.5f);
+      line(4, 13, 18, 0, 3.5f);
+      line(24, -15, 24, 15, 3.5f);
+      break;
+    }
+  }
+}
+
 // Key caps side by side, in the order of the key-icon table's indexes.
 Texture keySheet(Lettering& letters, bool light) {
   constexpr int cell = 96;
-  const char* labels[keySheetCells] = {"LMB", "Tab", "Shift", "Space", "Caps", "E", "Q", "W", "Esc", "LB"};
+  struct Key {
+    const char* word;
+    KeyMark mark;
+  };
+  const Key keys[keySheetCells] = {{"", KeyMark::mouse}, {"", KeyMark::tab},   {"", KeyMark::shift},
+                                   {"", KeyMark::space}, {"", KeyMark::caps},  {"E", KeyMark::word},
+                                   {"Q", KeyMark::word}, {"W", KeyMark::word}, {"Esc", KeyMark::word},
+                                   {"LB", KeyMark::word}};
   Painter p(cell * keySheetCells, cell);
   const Rgba cap = light ? Rgba{0.93f, 0.94f, 0.96f, 1} : Rgba{0.16f, 0.18f, 0.22f, 1};
   const Rgba rim = light ? Rgba{0.62f, 0.65f, 0.7f, 1} : Rgba{0.05f, 0.06f, 0.08f, 1};
   const Rgba ink = light ? Rgba{0.12f, 0.13f, 0.16f, 1} : Rgba{0.95f, 0.96f, 0.98f, 1};
   for (int i = 0; i < keySheetCells; ++i) {
     const float cx = i * cell + cell / 2.0f;
-    p.fill([&](float x, float y) { return box(x, y, cx, 50, 42, 40, 14); }, rim);
-    p.fill([&](float x, float y) { return box(x, y, cx, 45, 40, 37, 12); }, cap);
-    const std::string_view label = labels[i];
-    const float size = label.size() <= 1 ? 44 : label.size() <= 3 ? 28 : 22;
-    letters.write(p, label, cx, 45, size, ink);
+    p.fill([&](float x, float y) { return box(x, y, cx, 50, 44, 42, 16); }, rim);
+    p.fill([&](float x, float y) { return box(x, y, cx, 46, 42, 39, 14); }, cap);
+    const Key& key = keys[i];
+    if (key.mark != KeyMark::word) {
+      paintMark(p, key.mark, cx, 46, ink);
+      continue;
+    }
+    const std::string_view word = key.word;
+    letters.write(p, word, cx, 46, word.size() <= 1 ? 54 : word.size() <= 2 ? 40 : 32, ink);
   }
   return p.texture();
 }

@@ -23,15 +23,25 @@ glm::vec2 edgePoint(glm::vec2 half, float angle) {
 
 }  // namespace
 
-std::uint32_t UiGeometry::vertex(glm::vec2 screen, glm::vec2 uv, UiColor color, float coverage) {
-  vertices.push_back({screen.x, screen.y, uv.x, uv.y, color.r, color.g, color.b, color.a, coverage});
+void UiGeometry::roundCorners(const UiRect& rect, glm::vec2 low, glm::vec2 high, float radius) {
+  const float ppu = rect.pixelsPerUnit();
+  const glm::vec2 half = (high - low) * 0.5f;
+  round_ = {(low + high) * 0.5f, half * ppu, ppu, std::max(0.0f, std::min({radius, half.x, half.y})) * ppu};
+}
+
+std::uint32_t UiGeometry::vertex(glm::vec2 screen, glm::vec2 uv, UiColor color, float coverage, glm::vec2 local) {
+  const glm::vec2 fromCentre = (local - round_.centre) * round_.pixelsPerUnit;
+  vertices.push_back({screen.x, screen.y, uv.x, uv.y, color.r, color.g, color.b, color.a, coverage, fromCentre.x,
+                      fromCentre.y, round_.half.x, round_.half.y, round_.radius});
   return static_cast<std::uint32_t>(vertices.size() - 1);
 }
 
 void UiGeometry::addQuad(const UiRect& rect, glm::vec2 low, glm::vec2 high, UvBox uv, UiColor color, float coverage) {
-  const glm::vec2 corners[4] = {rect.toScreen(low), rect.toScreen({high.x, low.y}), rect.toScreen(high),
-                                rect.toScreen({low.x, high.y})};
-  addQuad(corners, uv, color, coverage);
+  const glm::vec2 locals[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+  const glm::vec2 uvs[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
+  std::uint32_t at[4];
+  for (int i = 0; i < 4; ++i) at[i] = vertex(rect.toScreen(locals[i]), uvs[i], color, coverage, locals[i]);
+  indices.insert(indices.end(), {at[0], at[1], at[2], at[0], at[2], at[3]});
 }
 
 void UiGeometry::addQuad(const glm::vec2 (&corners)[4], UvBox uv, UiColor color, float coverage) {
@@ -76,9 +86,9 @@ void UiGeometry::addRadial(const UiRect& rect, glm::vec2 low, glm::vec2 high, Uv
   const float sweep = amount * 2 * pi * (clockwise ? -1.0f : 1.0f);
   const auto point = [&](float angle) {
     const glm::vec2 local = centre + edgePoint(half, angle);
-    return vertex(rect.toScreen(local), uvAt(uv, (local - low) / (high - low)), color, 0);
+    return vertex(rect.toScreen(local), uvAt(uv, (local - low) / (high - low)), color, 0, local);
   };
-  const std::uint32_t middle = vertex(rect.toScreen(centre), uvAt(uv, {0.5f, 0.5f}), color, 0);
+  const std::uint32_t middle = vertex(rect.toScreen(centre), uvAt(uv, {0.5f, 0.5f}), color, 0, centre);
   const float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
                                  std::atan2(-half.y, half.x)};
   float angles[8];

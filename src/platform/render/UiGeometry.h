@@ -17,6 +17,11 @@ struct UiVertex {
   float u, v;
   float r, g, b, a;
   float coverage;
+  // Rounded corners: the point from the rectangle's centre, its half size and the corners'
+  // radius, in pixels; a radius of 0 leaves the corners square.
+  float localX, localY;
+  float halfX, halfY;
+  float radius;
 };
 
 // The part of a texture a picture covers: u0, v0 at the picture's bottom-left corner.
@@ -36,6 +41,11 @@ public:
     indices.clear();
   }
 
+  // Rounds the corners of what follows to `radius` units, over the rectangle `low` to `high`
+  // of `rect`; a radius of 0 (or roundNone()) leaves them square.
+  void roundCorners(const UiRect& rect, glm::vec2 low, glm::vec2 high, float radius);
+  void roundNone() { round_ = {}; }
+
   // The rectangle `low` to `high` in `rect`'s own units.
   void addQuad(const UiRect& rect, glm::vec2 low, glm::vec2 high, UvBox uv, UiColor color, float coverage);
   // Four corners already on the screen, counter-clockwise from the bottom-left.
@@ -51,7 +61,15 @@ public:
 private:
   void addRadial(const UiRect& rect, glm::vec2 low, glm::vec2 high, UvBox uv, UiColor color, int origin,
                  bool clockwise, float amount);
-  std::uint32_t vertex(glm::vec2 screen, glm::vec2 uv, UiColor color, float coverage);
+  std::uint32_t vertex(glm::vec2 screen, glm::vec2 uv, UiColor color, float coverage, glm::vec2 local = {0, 0});
+
+  struct Rounding {
+    glm::vec2 centre{0, 0};
+    glm::vec2 half{0, 0};
+    float pixelsPerUnit = 1;
+    float radius = 0;
+  };
+  Rounding round_;
 };
 
 }  // namespace esc

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneEvent.h"
 
+#include "platform/core/Suggest.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineContext.h"
 #include "platform/json/JsonPrint.h"
@@ -86,7 +87,9 @@ Status Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& c
     const std::string at = "[" + std::to_string(i) + "]";
     if (!entry.is_object()) return Error{at + ": expected {\"target\", \"component\", \"op\", \"args\"}"};
     for (const auto& [key, value] : entry.items()) {
-      if (key != "target" && key != "component" && key != "op" && key != "args") return Error{at + ": unknown field \"" + key + "\""};
+      if (key != "target" && key != "component" && key != "op" && key != "args") {
+        return Error{at + ": unknown field " + quotedForMessage(key) + didYouMean(key, {"target", "component", "op", "args"})};
+      }
     }
     SceneCall call;
     if (Status status = Codec<Ref<GameObject>>::read(entry.value("target", Json()), call.target, context); !status) {
@@ -109,7 +112,10 @@ Status Codec<SceneEvent>::read(const Json& j, SceneEvent& out, ResolveContext& c
       continue;
     }
     const TypeInfo* type = TypeRegistry::global().find(call.component);
-    if (!type || !type->isComponent) return Error{at + ".component: unknown type \"" + call.component + "\""};
+    if (!type || !type->isComponent) {
+      return Error{at + ".component: unknown type " + quotedForMessage(call.component) +
+                   didYouMean(call.component, TypeRegistry::global().componentNames())};
+    }
     if (!call.target->getComponent(*type)) return Error{at + ".target: \"" + call.target->path() + "\" has no " + call.component};
     if (Result<const OpInfo*> op = type->chooseOp(call.op, std::vector<Json>(args.begin(), args.end())); !op) {
       return Error{at + ".op: " + op.error()};

@@ -167,11 +167,11 @@ Status SceneBuilder::createTree(const Json& description, const std::string& poin
     }
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type || !type->isComponent || (!type->create && typeName != Transform::typeName)) {
-      std::vector<std::string_view> known;
-      for (std::string_view knownName : TypeRegistry::global().names()) {
-        const TypeInfo* candidate = TypeRegistry::global().find(knownName);
-        if (candidate->isComponent && (candidate->create || knownName == Transform::typeName)) known.push_back(knownName);
-      }
+      // Only the types a file can add: not the abstract ones.
+      std::vector<std::string_view> known = TypeRegistry::global().componentNames();
+      std::erase_if(known, [](std::string_view candidate) {
+        return !TypeRegistry::global().find(candidate)->create && candidate != Transform::typeName;
+      });
       return fail(entryPointer + "/type", path, "component " + typeName + ": unknown component type" + didYouMean(typeName, known));
     }
     Component* component = typeName == Transform::typeName ? &transform : &object.addComponent(*type);
@@ -317,6 +317,37 @@ Status checkScene(Engine& engine, SceneFile& file) {
   if (!built) return built.status();
   for (GameObject* root : *built) engine.destroyDetached(*root);
   return {};
+}
+
+namespace {
+
+void findUnknownClips(const Json& value, const std::string& pointer, const SceneFile& file,
+                      const std::vector<std::string_view>& known, std::vector<std::string>& found) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    constexpr std::string_view prefix = "clip:";
+    if (!text.starts_with(prefix)) return;
+    const std::string_view name = std::string_view(text).substr(prefix.size());
+    if (std::find(known.begin(), known.end(), name) != known.end()) return;
+    found.push_back(file.where(pointer) + ": unknown clip " + quotedForMessage(name) + didYouMean(name, known) +
+                    ": the assets have no sound of that name");
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) findUnknownClips(value[i], pointer + "/" + std::to_string(i), file, known, found);
+  } else if (value.is_object()) {
+    for (const auto& [key, element] : value.items()) {
+      findUnknownClips(element, pointer + "/" + jsonPointerToken(key), file, known, found);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> unknownClipNames(const SceneFile& file, const Assets& assets) {
+  std::vector<std::string> found;
+  if (assets.knownClips().empty()) return found;
+  const std::vector<std::string_view> known(assets.knownClips().begin(), assets.knownClips().end());
+  findUnknownClips(file.document, "", file, known, found);
+  return found;
 }
 
 }  // namespace esc

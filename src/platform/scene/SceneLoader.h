@@ -7,6 +7,7 @@
 
 namespace esc {
 
+class Assets;
 class Engine;
 class GameObject;
 struct SceneFile;
@@ -18,5 +19,9 @@ Result<std::vector<GameObject*>> buildScene(Engine& engine, SceneFile& file);
 
 // Builds the file as a load would and throws the objects away: a full check of the file.
 Status checkScene(Engine& engine, SceneFile& file);
+
+// A line for each "clip:Name" in the file that names no clip the assets know of (none when the
+// assets know of no clips): the file still loads, as a missing sound is no reason to stop.
+std::vector<std::string> unknownClipNames(const SceneFile& file, const Assets& assets);
 
 }  // namespace esc

@@ -45,7 +45,7 @@ void AdsService::showInterstitial(std::function<void()> closed) {
     return;
   }
   ++interstitialsShown_;
-  onScreen_.push_back({Kind::Interstitial, nextHouseAd(), std::move(closed), {}});
+  onScreen_.push_back({Kind::Interstitial, now_, nextHouseAd(), std::move(closed), {}});
   if (mode_ == ServiceMode::Local) startLoading(Kind::Interstitial);
 }
 
@@ -55,7 +55,7 @@ void AdsService::showRewardedVideo(std::function<void(bool watchedToEnd)> comple
     return;
   }
   ++rewardedShown_;
-  onScreen_.push_back({Kind::Rewarded, nextHouseAd(), {}, std::move(completed)});
+  onScreen_.push_back({Kind::Rewarded, now_, nextHouseAd(), {}, std::move(completed)});
   if (mode_ == ServiceMode::Local) startLoading(Kind::Rewarded);
 }
 
@@ -65,6 +65,12 @@ AdsService::Showing AdsService::showing() const {
 }
 
 const HouseAd* AdsService::adOnScreen() const { return onScreen_.empty() ? nullptr : &onScreen_.front().ad; }
+
+double AdsService::secondsOnScreen() const { return onScreen_.empty() ? 0 : std::max(0.0, now_ - onScreen_.front().shownAt); }
+
+bool AdsService::closable() const {
+  return showing() == Showing::Interstitial && secondsOnScreen() + dueTolerance >= closeDelaySeconds;
+}
 
 // The entry leaves the queue before its callback runs, so that the callback may show the next ad.
 void AdsService::close() {

@@ -30,6 +30,11 @@ public:
   enum class Kind { Interstitial, Rewarded };
   enum class Showing { None, Interstitial, Rewarded };
 
+  // An interstitial can be closed this long after it came up; a rewarded video runs this long
+  // (the window finishes it, watched to its end, once it has).
+  static constexpr double closeDelaySeconds = 3;
+  static constexpr double rewardedSeconds = 10;
+
   AdsService(Log& log, ServiceMode mode);
 
   void initialize();
@@ -42,6 +47,10 @@ public:
   // What the screen shows now, for the window and the demo.
   Showing showing() const;
   const HouseAd* adOnScreen() const;
+  // How long, in real seconds, the ad in front has been on screen; 0 with none.
+  double secondsOnScreen() const;
+  // Whether the interstitial in front may be closed by the player yet.
+  bool closable() const;
   void close();
   void finish(bool watchedToEnd);
 
@@ -65,6 +74,7 @@ private:
   };
   struct OnScreen {
     Kind kind;
+    double shownAt;
     HouseAd ad;
     std::function<void()> closed;
     std::function<void(bool)> completed;

@@ -109,12 +109,17 @@ std::optional<std::int64_t> GameServicesClient::best(std::string_view board) {
   return score;
 }
 
+std::vector<LeaderboardRow> GameServicesClient::leaderboardRows() {
+  std::vector<LeaderboardRow> rows;
+  rows.reserve(boards_.size());
+  for (const LeaderboardDefinition& board : boards_) rows.push_back({board.title, best(board.name)});
+  return rows;
+}
+
 std::vector<std::string> GameServicesClient::leaderboardsScreen() {
   std::vector<std::string> lines;
-  lines.reserve(boards_.size());
-  for (const LeaderboardDefinition& board : boards_) {
-    const std::optional<std::int64_t> score = best(board.name);
-    lines.push_back(board.title + ": " + (score ? std::to_string(*score) : "-"));
+  for (const LeaderboardRow& row : leaderboardRows()) {
+    lines.push_back(row.title + ": " + (row.best ? std::to_string(*row.best) : "-"));
   }
   return lines;
 }

@@ -22,6 +22,12 @@ struct LeaderboardDefinition {
   ScoreOrder order = ScoreOrder::HigherIsBetter;
 };
 
+// A line of the leaderboards screen: a board and the player's best on it, if any.
+struct LeaderboardRow {
+  std::string title;
+  std::optional<std::int64_t> best;
+};
+
 struct ScoreSubmission {
   std::string board;
   std::int64_t score = 0;
@@ -62,7 +68,9 @@ public:
 
   // The player's best on a board, as recorded.
   std::optional<std::int64_t> best(std::string_view board);
-  // The leaderboards screen as text lines, one per board ("Highest stage: 3", "Best time: -").
+  // The leaderboards screen: one row per board, in the order they were defined.
+  std::vector<LeaderboardRow> leaderboardRows();
+  // The same as text lines ("Highest stage: 3", "Best time: -").
   std::vector<std::string> leaderboardsScreen();
   bool leaderboardsOnScreen() const { return screenOpen_; }
   void closeLeaderboards() { screenOpen_ = false; }

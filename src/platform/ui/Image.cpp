@@ -15,7 +15,8 @@ void Image::declare(Declaration<Image>& d) {
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
       .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
-      .field("preserveAspect", &Image::preserveAspect);
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("cornerRadius", &Image::cornerRadius);
 }
 
 void Image::awake() { RectTransform::on(gameObject()); }

@@ -30,6 +30,8 @@ public:
   bool fillClockwise = true;
   // Shows the sprite at its own shape, as large as fits and centred, instead of stretched.
   bool preserveAspect = false;
+  // Rounds the rectangle's corners, in canvas units; 0 keeps them square.
+  float cornerRadius = 0;
 
 private:
   float fillAmount_ = 1;

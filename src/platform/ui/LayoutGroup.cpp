@@ -1,8 +1,10 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 #include <algorithm>
 
@@ -25,15 +27,25 @@ void LayoutGroup::forEachArranged(Visit visit) const {
 
 void LayoutGroup::awake() { RectTransform::on(gameObject()); }
 
+// With an alignment other than the top-left, the run of children is moved along the axis, and
+// each child across it, within the room the padding leaves.
 void LayoutGroup::layoutArrange() {
-  float along = axis_ == Axis::Horizontal ? padding.left : padding.top;
+  const std::optional<UiRect> placed = screenRect(gameObject(), engine().screen());
+  const glm::vec2 room = placed ? placed->size() : RectTransform::on(gameObject()).sizeDelta;
+  const glm::vec2 content = preferredSize();
+  const glm::vec2 spare = room - content;
+  const float alongX = horizontalShare(childAlignment);
+  const float alongY = verticalShare(childAlignment);
+  const bool horizontal = axis_ == Axis::Horizontal;
+  const float innerAcross = horizontal ? room.y - padding.top - padding.bottom : room.x - padding.left - padding.right;
+  float along = horizontal ? padding.left + spare.x * alongX : padding.top + spare.y * alongY;
   forEachArranged([&](RectTransform& child) {
     child.anchorMin = child.anchorMax = child.pivot = topLeft;
-    if (axis_ == Axis::Horizontal) {
-      child.anchoredPosition = {along, -padding.top};
+    if (horizontal) {
+      child.anchoredPosition = {along, -(padding.top + (innerAcross - child.height()) * alongY)};
       along += child.width() + spacing;
     } else {
-      child.anchoredPosition = {padding.left, -along};
+      child.anchoredPosition = {padding.left + (innerAcross - child.width()) * alongX, -along};
       along += child.height() + spacing;
     }
   });

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/ui/LayoutPadding.h"
+#include "platform/ui/TextAlignment.h"
 
 #include <glm/vec2.hpp>
 
@@ -31,13 +32,17 @@ public:
 
   float spacing = 0;
   LayoutPadding padding;
+  // Where the run of children sits in the group's rectangle (less the padding).
+  TextAlignment childAlignment = TextAlignment::topLeft;
 
 protected:
   explicit LayoutGroup(Axis axis) : axis_(axis) {}
 
   template <class G>
   static void declareFields(Declaration<G>& d) {
-    d.field("spacing", &LayoutGroup::spacing).field("padding", &LayoutGroup::padding);
+    d.field("spacing", &LayoutGroup::spacing)
+        .field("padding", &LayoutGroup::padding)
+        .field("childAlignment", &LayoutGroup::childAlignment);
   }
 
 private:

@@ -39,7 +39,6 @@ void Slider::layoutArrange() {
     handle->anchorMin = {t, 0};
     handle->anchorMax = {t, 1};
     handle->anchoredPosition = {0, 0};
-    handle->sizeDelta.y = 0;
   }
 }
 

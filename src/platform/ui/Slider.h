@@ -13,7 +13,8 @@ class Declaration;
 
 // A value kept within [minValue, maxValue]. When max is below min the value stays at min.
 // Every layout pass it stretches its fill image's rectangle from its left edge to the value's
-// place, and centres its handle there.
+// place, and centres its handle there (the handle's sizeDelta is how much larger than the
+// slider's height it is, and its width).
 class Slider : public Component {
 public:
   static constexpr std::string_view typeName = "Slider";

@@ -14,7 +14,9 @@ void TextLabel::declare(Declaration<TextLabel>& d) {
       .field("spriteAsset", &TextLabel::spriteAsset)
       .field("font", &TextLabel::font)
       .field("alignment", &TextLabel::alignment)
-      .field("wordWrap", &TextLabel::wordWrap);
+      .field("wordWrap", &TextLabel::wordWrap)
+      .field("shadowColor", &TextLabel::shadowColor)
+      .field("shadowOffset", &TextLabel::shadowOffset);
 }
 
 void TextLabel::awake() { RectTransform::on(gameObject()); }

@@ -42,6 +42,9 @@ public:
   TextAlignment alignment = TextAlignment::topLeft;
   // Lines that would run past the rectangle's width break before the word that crosses it.
   bool wordWrap = true;
+  // A copy of the text drawn under it, `shadowOffset` units away; clear draws none.
+  Color shadowColor = Color::clear();
+  glm::vec2 shadowOffset{2, -2};
 
 private:
   std::string text_;

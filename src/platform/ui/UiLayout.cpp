@@ -67,8 +67,12 @@ bool isCanvas(const GameObject& object) {
 
 UiRect canvasRect(const GameObject& canvas, const Screen& screen) {
   const auto* settings = canvas.getComponent<Canvas>();
-  const float scale = settings ? settings->scaleFor(screen.width, screen.height)
-                               : Canvas::scale(Canvas::standardResolution, 0, screen.width, screen.height);
+  return settings ? canvasRect(screen, settings->referenceResolution, settings->matchWidthOrHeight)
+                  : canvasRect(screen, Canvas::standardResolution, 0);
+}
+
+UiRect canvasRect(const Screen& screen, glm::vec2 reference, float matchWidthOrHeight) {
+  const float scale = Canvas::scale(reference, matchWidthOrHeight, screen.width, screen.height);
   const glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
   const glm::vec2 half = pixels / (2 * scale);
   return {pixels * 0.5f, glm::mat2(scale), -half, half};

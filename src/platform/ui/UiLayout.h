@@ -44,6 +44,8 @@ struct UiRect {
 
 // The canvas object's rectangle on a screen of that size.
 UiRect canvasRect(const GameObject& canvas, const Screen& screen);
+// The rectangle of a canvas that scales `reference` to the screen as a Canvas component does.
+UiRect canvasRect(const Screen& screen, glm::vec2 reference, float matchWidthOrHeight);
 // The rectangle of `object` inside its parent's rectangle `parent`.
 UiRect placeInParent(const GameObject& object, const UiRect& parent);
 // The object's rectangle, found by walking up to its canvas; nullopt when it lies in none.

@@ -6,6 +6,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
@@ -16,6 +17,7 @@ namespace esc {
 void registerUiTypes() {
   registerType<RectTransform>();
   registerType<Canvas>();
+  registerType<RectMask>();
   registerType<TextLabel>();
   registerType<Image>();
   registerType<Slider>();

@@ -41,10 +41,11 @@ TEST(Log, EchoesEveryLineEvenWhenItIsNoLongerKept) {
   EXPECT_EQ(texts(log), (std::vector<std::string>{"second"}));
 }
 
+// 4096 lines, as the scenario format's documentation says.
 TEST(Log, DefaultHistoryKeepsAScenariosWorth) {
   Log log;
-  for (std::size_t i = 0; i < Log::defaultHistory + 1; ++i) log.info(std::to_string(i));
-  EXPECT_EQ(log.lines().size(), Log::defaultHistory);
+  for (int i = 0; i < 4097; ++i) log.info(std::to_string(i));
+  EXPECT_EQ(log.lines().size(), 4096u);
   EXPECT_EQ(log.lines().front().text, "1");
   EXPECT_EQ(log.dropped(), 1u);
 }

@@ -91,17 +91,19 @@ TEST(DataFolder, ADirectoryIsNotAFile) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"sub"});
 }
 
+// The cap is the download's: 8 MiB.
 TEST(DataFolder, AFileOverTheCapReadsAsMissing) {
+  constexpr std::size_t cap = 8u * 1024 * 1024;
   TempDir dir;
   DataFolder folder(dir.path());
   ASSERT_TRUE(folder.writeAllBytes("huge", bytesOf("x")));
   // Sparse, so the test hardly writes to disk.
-  std::filesystem::resize_file(folder.pathOf("huge"), DataFolder::kMaxFileBytes + 1);
+  std::filesystem::resize_file(folder.pathOf("huge"), cap + 1);
   EXPECT_FALSE(folder.readAllBytes("huge").has_value());
-  std::filesystem::resize_file(folder.pathOf("huge"), DataFolder::kMaxFileBytes);
+  std::filesystem::resize_file(folder.pathOf("huge"), cap);
   const auto atTheCap = folder.readAllBytes("huge");
   ASSERT_TRUE(atTheCap.has_value());
-  EXPECT_EQ(atTheCap->size(), DataFolder::kMaxFileBytes);
+  EXPECT_EQ(atTheCap->size(), cap);
 }
 
 TEST(DataFolder, LeftoverTemporaryFilesNeverReplaceTheTarget) {

@@ -123,6 +123,17 @@ TEST(StoreFaults, ADiskThatFillsUpWhilePlayingKeepsSavesUntilThereIsRoom) {
     store.table().retryNow();
     EXPECT_EQ(store.savedCount(), store.saveCount());
     EXPECT_EQ(log.lines().back().text, "SaveStore: saved 2 kept values to " + file.string());
+
+    // Full again later: a fault of its own, with a line of its own.
+    faults.diskFull = true;
+    store.saveInt("MYCOINS", 6);
+    EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);
+    EXPECT_EQ(log.lines().back().text.rfind("SaveStore: could not save to " + file.string() + " now (", 0), 0u)
+        << log.lines().back().text;
+    faults.diskFull = false;
+    store.table().retryNow();
+    EXPECT_EQ(log.lines().back().text, "SaveStore: saved 1 kept values to " + file.string());
+    store.saveInt("MYCOINS", 5);
   }
   expectKeptAndWhole(dir, 8, 5);
 }

@@ -126,3 +126,37 @@ TEST_F(LayoutGroupTest, ChildShownAgainTakesItsPlaceBack) {
 
 }  // namespace
 }  // namespace esc
+
+namespace esc {
+namespace {
+
+// The run of children moves along the axis and each child across it, inside the padding.
+TEST_F(LayoutGroupTest, ChildAlignmentPlacesTheRunInTheGroupsRectangle) {
+  struct Case {
+    TextAlignment alignment;
+    glm::vec2 first, second;
+  };
+  // A column 200 by 100 inside a canvas, children 100x20 and 50x30, spacing 10: 60 high.
+  const Case cases[] = {
+      {TextAlignment::topLeft, {0, 0}, {0, -30}},
+      {TextAlignment::center, {50, -20}, {75, -50}},
+      {TextAlignment::bottomRight, {100, -40}, {150, -70}},
+  };
+  GameObject& canvas = engine.createObject("Canvas");
+  canvas.addComponent<RectTransform>();
+  GameObject& panel = engine.createObject("Column", &canvas.transform());
+  panel.addComponent<RectTransform>().sizeDelta = {200, 100};
+  auto& group = panel.addComponent<VerticalLayoutGroup>();
+  group.spacing = 10;
+  RectTransform& first = child(panel, "First", {100, 20});
+  RectTransform& second = child(panel, "Second", {50, 30});
+  for (const Case& c : cases) {
+    group.childAlignment = c.alignment;
+    frame();
+    EXPECT_EQ(first.anchoredPosition, c.first) << static_cast<int>(c.alignment);
+    EXPECT_EQ(second.anchoredPosition, c.second) << static_cast<int>(c.alignment);
+  }
+}
+
+}  // namespace
+}  // namespace esc
