@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/MeshShape.h"
 #include "platform/ui/ImageFill.h"
+#include "platform/ui/LayoutPadding.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/UiLayout.h"
 
@@ -87,6 +88,7 @@ struct UiDrawSnapshot {
   std::uint32_t textLength = 0;
   float fontSize = 24;
   TextAlignment alignment = TextAlignment::topLeft;
+  LayoutPadding padding;
   bool wordWrap = true;
   Color shadowColor = Color::clear();  // its alpha with the canvas groups' multiplied in
   glm::vec2 shadowOffset{0, 0};

@@ -131,6 +131,7 @@ UiDrawSnapshot labelOf(const TextLabel& label, const UiPlace& place, std::string
   texts += label.text();
   draw.fontSize = label.fontSize;
   draw.alignment = label.alignment;
+  draw.padding = label.padding;
   draw.wordWrap = label.wordWrap;
   draw.shadowColor = label.shadowColor;
   draw.shadowColor.a *= place.alpha;

@@ -163,13 +163,15 @@ void UiRenderer::addLabel(const RenderSnapshot& snapshot, const UiDrawSnapshot& 
   const UiRect& rect = label.rect;
   const float pixelsPerUnit = rect.pixelsPerUnit();
   if (text.empty() || !(pixelsPerUnit > 0)) return;
-  const glm::vec2 size = rect.size();
+  const LayoutPadding& pad = label.padding;
+  const glm::vec2 low = rect.min + glm::vec2(pad.left, pad.bottom);
+  const glm::vec2 size = rect.size() - glm::vec2(pad.left + pad.right, pad.top + pad.bottom);
   Font::defaultFont().layOutLines(text, label.fontSize, Color::white(), label.wordWrap ? size.x : 0, lines_);
   if (lines_.widths.empty()) return;
   const long raster26 = std::lround(label.fontSize * pixelsPerUnit * 64);
   if (raster26 <= 0 || raster26 > 65535L * 64) return;
   const float block = static_cast<float>(lines_.widths.size()) * lines_.lineHeight;
-  const float top = rect.max.y - (size.y - block) * verticalShare(label.alignment);
+  const float top = low.y + size.y - (size.y - block) * verticalShare(label.alignment);
   const glm::mat2 turn = rect.axes * (1 / pixelsPerUnit);
   const bool snap = !turned(rect.axes);
   const SpriteView sheet = viewOf(label.sprite);
@@ -181,7 +183,7 @@ void UiRenderer::addLabel(const RenderSnapshot& snapshot, const UiDrawSnapshot& 
     const glm::vec2 offset = shadow ? label.shadowOffset : glm::vec2(0);
     for (const PlacedGlyph& glyph : lines_.glyphs) {
       const float width = lines_.widths[static_cast<std::size_t>(glyph.line)];
-      const float lineX = rect.min.x + (size.x - width) * horizontalShare(label.alignment);
+      const float lineX = low.x + (size.x - width) * horizontalShare(label.alignment);
       const float baseline = top - lines_.ascender - static_cast<float>(glyph.line) * lines_.lineHeight;
       const glm::vec2 pen = glm::vec2(lineX + glyph.x, baseline) + offset;
       const Color& c = glyph.color;
@@ -196,8 +198,8 @@ void UiRenderer::addLabel(const RenderSnapshot& snapshot, const UiDrawSnapshot& 
         const UvBox cell{sheet.uv.u0 + du * static_cast<float>(glyph.sprite), sheet.uv.v0,
                          sheet.uv.u0 + du * static_cast<float>(glyph.sprite + 1), sheet.uv.v1};
         useTexture(sheet.texture);
-        const glm::vec2 low = pen + glm::vec2(glyph.metrics.inkLeft, glyph.metrics.inkBottom);
-        geometry_.addQuad(rect, low, low + glm::vec2(em), cell,
+        const glm::vec2 corner = pen + glm::vec2(glyph.metrics.inkLeft, glyph.metrics.inkBottom);
+        geometry_.addQuad(rect, corner, corner + glm::vec2(em), cell,
                           shadow ? color : UiColor{1, 1, 1, label.color.a}, 0);
         continue;
       }

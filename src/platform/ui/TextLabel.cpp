@@ -14,6 +14,7 @@ void TextLabel::declare(Declaration<TextLabel>& d) {
       .field("spriteAsset", &TextLabel::spriteAsset)
       .field("font", &TextLabel::font)
       .field("alignment", &TextLabel::alignment)
+      .field("padding", &TextLabel::padding)
       .field("wordWrap", &TextLabel::wordWrap)
       .field("shadowColor", &TextLabel::shadowColor)
       .field("shadowOffset", &TextLabel::shadowOffset);

@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/LayoutPadding.h"
 #include "platform/ui/TextAlignment.h"
 
 #include <glm/vec2.hpp>
@@ -40,6 +41,8 @@ public:
   // The face asked for; text is measured and drawn in the default face whatever it names.
   FontRef font;
   TextAlignment alignment = TextAlignment::topLeft;
+  // Room kept free inside the rectangle when the lines are placed and wrapped, in canvas units.
+  LayoutPadding padding;
   // Lines that would run past the rectangle's width break before the word that crosses it.
   bool wordWrap = true;
   // A copy of the text drawn under it, `shadowOffset` units away; clear draws none.
