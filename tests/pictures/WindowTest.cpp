@@ -73,6 +73,17 @@ double differingFraction(const Texture& a, const Texture& b) {
   return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
 }
 
+// Green grass at the bottom and, at the view's centre, the stone stairs of the first stage.
+void expectTheCourseStartAhead(const Texture& level) {
+  const Rgb grass = at(level, 240, 268);
+  EXPECT_GT(grass.g, grass.r + 30) << "the grass at the bottom is green";
+  EXPECT_GT(grass.g, grass.b + 30) << "the grass at the bottom is green";
+  const Rgb stairs = at(level, 240, 150);
+  EXPECT_LT(std::abs(stairs.r - stairs.b), 40) << stairs.r << " " << stairs.g << " " << stairs.b;
+  EXPECT_LT(stairs.g, grass.g) << stairs.r << " " << stairs.g << " " << stairs.b;
+  EXPECT_GT(stairs.r, 100) << stairs.r << " " << stairs.g << " " << stairs.b;
+}
+
 TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   const std::string dir = folder.string();
   const int status = play("3 capture " + dir + "/menu.png\n"
@@ -97,14 +108,7 @@ TEST_F(WindowTest, TheMenuStartsTheLevelWhichTurnsAndWalksWithTheMouseAndKeys) {
   const Texture level = picture("level.png");
   const Rgb sky = at(level, 240, 2);
   EXPECT_GT(sky.b, sky.r + 40) << "the level's sky at the top is blue";
-  const Rgb grass = at(level, 240, 268);
-  EXPECT_GT(grass.g, grass.r + 30) << "the grass at the bottom is green";
-  EXPECT_GT(grass.g, grass.b + 30) << "the grass at the bottom is green";
-  // The stone stairs of the first stage stand ahead of the start, where the view's centre is.
-  const Rgb stairs = at(level, 240, 150);
-  EXPECT_LT(std::abs(stairs.r - stairs.b), 40) << stairs.r << " " << stairs.g << " " << stairs.b;
-  EXPECT_LT(stairs.g, grass.g) << stairs.r << " " << stairs.g << " " << stairs.b;
-  EXPECT_GT(stairs.r, 100) << stairs.r << " " << stairs.g << " " << stairs.b;
+  expectTheCourseStartAhead(level);
   EXPECT_GT(differingFraction(level, menu), 0.2) << "the level is not the menu";
 
   EXPECT_GT(differingFraction(picture("turned.png"), level), 0.1) << "the mouse turned the view";
@@ -144,10 +148,8 @@ TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
   EXPECT_EQ(saves.kindOf("MusicSliderValue"), SaveStore::StoredKind::Float) << output;
   EXPECT_FLOAT_EQ(saves.loadFloat("MusicSliderValue", -1), 1);
 
-  // The level's thrower stands ahead, in purple, where the view's centre is.
   const Texture level = picture("level.png");
-  const Rgb thrower = at(level, 240, 150);
-  EXPECT_GT(thrower.b, thrower.g + 30) << "the level's thrower ahead: " << thrower.r << " " << thrower.g << " " << thrower.b;
+  expectTheCourseStartAhead(level);
   EXPECT_GT(differingFraction(level, picture("menu.png")), 0.2) << "the level is not the menu";
 }
 
