@@ -6,7 +6,9 @@
 #include "platform/host/Host.h"
 #include "platform/services/RemoteConfigService.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace esc {
 
@@ -65,6 +67,15 @@ GameSettings parseGameSettings(std::string_view text, const std::string& where, 
       if (ad.is_object() && !stringMember(ad, "title").empty()) settings.houseAds.push_back({stringMember(ad, "title"), stringMember(ad, "url")});
     }
   }
+  if (auto seconds = document.find("adLoadSeconds"); seconds != document.end()) {
+    if (seconds->is_number() && seconds->get<double>() >= 0 && std::isfinite(seconds->get<double>())) {
+      settings.adLoadSeconds = seconds->get<double>();
+    } else {
+      std::ostringstream line;
+      line << where << ": adLoadSeconds must be a number of seconds, 0 or more; keeping " << settings.adLoadSeconds;
+      log.error(line.str());
+    }
+  }
   return settings;
 }
 
@@ -72,6 +83,7 @@ void applyGameSettings(Host& host, const GameSettings& settings) {
   host.remoteConfig().setUrl(settings.remoteConfigUrl);
   for (const LeaderboardDefinition& board : settings.leaderboards) host.gameServices().defineLeaderboard(board);
   if (!settings.houseAds.empty()) host.ads().setHouseAds(settings.houseAds);
+  host.ads().setLoadSeconds(settings.adLoadSeconds);
 }
 
 }  // namespace esc

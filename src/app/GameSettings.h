@@ -19,6 +19,7 @@ struct GameSettings {
   std::string remoteConfigUrl;  // empty: offline, the embedded defaults answer
   std::vector<LeaderboardDefinition> leaderboards;
   std::vector<HouseAd> houseAds;
+  double adLoadSeconds = 1.0;  // real time a house ad takes to load
 };
 
 // The game's settings file (GameFiles.h).

@@ -46,5 +46,25 @@ TEST(GameSettings, HostileFilesGiveOneLineAndNoSettings) {
   std::filesystem::remove_all(folder);
 }
 
+// How long a house ad takes to load: a number of seconds, 0 or more; anything else keeps 1 with a line.
+TEST(GameSettings, AdLoadSecondsIsANumberOfSecondsOrKeepsOne) {
+  struct Case {
+    std::string value;
+    double seconds;
+    bool refused;
+  };
+  const Case cases[] = {{"600", 600, false}, {"0", 0, false}, {"-1", 1, true}, {"\"soon\"", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Log log;
+    const GameSettings settings = parseGameSettings("{\"adLoadSeconds\": " + c.value + "}", "Settings", log);
+    EXPECT_DOUBLE_EQ(settings.adLoadSeconds, c.seconds);
+    ASSERT_EQ(log.lines().size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(log.lines()[0].text, "Settings: adLoadSeconds must be a number of seconds, 0 or more; keeping 1");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace esc

@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kGamePragmas = "PRAGMA synchronous=OFF; PRAGMA wal_autocheckpoint=0;";
 // Past this the checkpointer empties the WAL file once it has caught up with it.
 constexpr std::uintmax_t kWalLimitBytes = 4 << 20;
+constexpr int kCheckpointerSetupWaitMs = 5000;
 constexpr const char* kCheckpointerPragmas = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;";
 // The last connection to close checkpoints what is left and removes the WAL: with a sync.
 constexpr const char* kClosingPragmas = "PRAGMA synchronous=NORMAL;";
@@ -526,8 +527,12 @@ void SqliteDatabase::checkpointerMain() {
     db = nullptr;
   } else {
     sqlite3_extended_result_codes(db, 1);
+    // The game's connection may still be recovering the log when this thread starts: waiting
+    // here is harmless, but the checkpoints themselves must never wait on a save.
+    sqlite3_busy_timeout(db, kCheckpointerSetupWaitMs);
     std::string why;
     if (execRaw(db, kCheckpointerPragmas, why) != SQLITE_OK) report(why);
+    sqlite3_busy_timeout(db, 0);
   }
 
   const std::filesystem::path wal = withSuffix(path_, "-wal");
