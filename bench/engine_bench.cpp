@@ -7,7 +7,7 @@
 //  - update:   engine_ns per component per frame, plain_ns for the same work in a plain loop
 //              over the same components, overhead_ns the difference
 //  - routines: resume_ns per routine resume
-//  - template: net_us per make-and-destroy, an empty frame subtracted
+//  - template: net_us per make-and-destroy, an empty frame subtracted; allocs per make-and-destroy
 //  - siblings: per_object_ns per destroyed sibling
 //  - scene:    load_ms per load of the 500-object file
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "platform/core/TempFolder.h"
 #include "platform/reflect/Declaration.h"
 #include "platform/scene/Engine.h"
@@ -235,12 +236,15 @@ void BM_TemplateMakeAndDestroy(benchmark::State& state) {
 
   double madeSeconds = 0;
   double emptySeconds = 0;
+  std::size_t allocations = 0;
   for (auto _ : state) {
+    const std::size_t allocationsBefore = bench::allocationsSoFar();
     auto start = Clock::now();
     GameObject* copy = engine.instantiate(crate);
     engine.destroy(*copy);
     engine.runFrame(frameTime);
     const double made = secondsSince(start);
+    allocations += bench::allocationsSoFar() - allocationsBefore;
     start = Clock::now();
     engine.runFrame(frameTime);
     emptySeconds += secondsSince(start);
@@ -250,6 +254,7 @@ void BM_TemplateMakeAndDestroy(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["frame_us"] = emptySeconds / iterations * 1e6;
   state.counters["net_us"] = (madeSeconds - emptySeconds) / iterations * 1e6;
+  state.counters["allocs"] = static_cast<double>(allocations) / iterations;
 }
 BENCHMARK(BM_TemplateMakeAndDestroy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

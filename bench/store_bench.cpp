@@ -1,13 +1,11 @@
 // Save store write latency: one committed saveInt, and the worst single save over a long run.
 //
 // Each save is timed on its own, so the counters give true per-save figures (median_us,
-// p99_us, max_us). Two shapes of load:
-//  - back-to-back: saves with no pause at all. SQLite can only start its WAL over once a
-//    checkpoint has caught up with the last write, which never happens while writes keep
-//    coming, so in this shape the WAL grows for the whole run (see wal_MB).
+// p99_us, p9999_us, max_us). Two shapes of load:
+//  - back-to-back: saves with no pause at all. The checkpointer catches up between commits
+//    and empties the WAL once it has grown past its limit (see wal_MB).
 //  - paced: bursts of saves with a short idle gap between them, as in the game (saves follow
-//    events, not a tight loop). The background checkpoint catches up in the gaps and the WAL
-//    stays small.
+//    events, not a tight loop).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -57,6 +55,7 @@ void reportLatencies(benchmark::State& state, std::vector<double> us) {
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];
   state.counters["p99_us"] = us[us.size() * 99 / 100];
+  state.counters["p9999_us"] = us[us.size() * 9999 / 10000];
   state.counters["max_us"] = us.back();
   state.counters["over_1ms"] =
       static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000.0; }));
@@ -102,9 +101,9 @@ BENCHMARK(BM_SaveIntPaced)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// 100,000 saves over 1,000 keys, each timed. Target: no single save over 1 ms.
-void runBenchmark(benchmark::State& state, int burst, int gapMs) {
-  constexpr int kSaves = 100'000;
+// `saves` saves over 1,000 keys, each timed. Target: no single save over 1 ms.
+void runBenchmark(benchmark::State& state, int saves, int burst, int gapMs) {
+  const int kSaves = saves;
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("level-" + std::to_string(i) + "-best");
   std::vector<double> us;
@@ -130,11 +129,18 @@ void runBenchmark(benchmark::State& state, int burst, int gapMs) {
   reportLatencies(state, us);
 }
 
-void BM_SaveIntRun100k(benchmark::State& state) { runBenchmark(state, 0, 0); }
+void BM_SaveIntRun100k(benchmark::State& state) { runBenchmark(state, 100'000, 0, 0); }
 BENCHMARK(BM_SaveIntRun100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100, 2); }
+void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100'000, 100, 2); }
 BENCHMARK(BM_SaveIntRun100kPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A million saves, back to back and at game rates (bursts of 100 with 2 ms between them).
+void BM_SaveIntRun1M(benchmark::State& state) { runBenchmark(state, 1'000'000, 0, 0); }
+BENCHMARK(BM_SaveIntRun1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveIntRun1MPaced(benchmark::State& state) { runBenchmark(state, 1'000'000, 100, 2); }
+BENCHMARK(BM_SaveIntRun1MPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One saveInt while another connection holds the write lock for the whole run: each save is
 // kept and tries the lock once. Target: median under 25 µs, no single save over 1 ms (the

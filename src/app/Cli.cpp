@@ -2,6 +2,7 @@
 
 #include "app/CatalogueCommands.h"
 #include "app/Demo.h"
+#include "app/GameFiles.h"
 #include "app/ShowcaseDemo.h"
 #include "app/scenario/ScenarioRunner.h"
 
@@ -39,6 +40,10 @@ constexpr std::string_view usage =
     "               run uses a fresh temporary folder per scenario file otherwise\n"
     "\n"
     "  --verbose    run prints the game's log as it is written, with frame and game time\n"
+    "\n"
+    "environment:\n"
+    "  ESCAPADE_HOME  the folder of the game's files (scenes/, settings/, assets/); by default\n"
+    "                 the install's share/escapade beside the executable's folder\n"
     "\n"
     "run prints every failed expectation, a line per file when several run, and ends with\n"
     "the line \"N passed, N failed\"; errors go to standard error. A file that checks\n"
@@ -140,6 +145,18 @@ int runCli(int argc, char** argv, const CliCommands& extra, const std::string& f
   }
   const std::string command = rest.front();
   rest.erase(rest.begin());
+  // The commands that play read the game's own files and write the data folder: both are
+  // checked before anything runs.
+  if (command == "run" || command == "demo" || extra.contains(command)) {
+    if (Result<GameFiles> files = findGameFiles(); !files) {
+      std::cerr << files.error() << "\n";
+      return 2;
+    }
+    if (Status usable = data ? checkDataFolder(*data) : Status(); !usable) {
+      std::cerr << usable.error() << "\n";
+      return 1;
+    }
+  }
   if (command == "run") return runScenarioFiles(rest, data, {}, verbose);
   if (verbose) {
     std::cerr << "escapade: --verbose is an option of escapade run\n";

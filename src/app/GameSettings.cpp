@@ -1,5 +1,6 @@
 #include "app/GameSettings.h"
 
+#include "app/GameFiles.h"
 #include "platform/core/TextFile.h"
 #include "platform/json/SafeJson.h"
 #include "platform/host/Host.h"
@@ -32,10 +33,7 @@ void readLeaderboards(const Json& list, GameSettings& settings, Log& log, const 
 
 }  // namespace
 
-std::filesystem::path shippedSettingsFile() {
-  if (const char* file = std::getenv("ESCAPADE_SETTINGS"); file && *file) return file;
-  return ESCAPADE_SETTINGS_FILE;
-}
+std::filesystem::path shippedSettingsFile() { return gameFiles().settings; }
 
 GameSettings loadGameSettings(const std::filesystem::path& file, Log& log) {
   const std::string where = "Settings " + file.string();

@@ -21,7 +21,7 @@ struct GameSettings {
   std::vector<HouseAd> houseAds;
 };
 
-// $ESCAPADE_SETTINGS when set, else the file shipped with the build.
+// The game's settings file (GameFiles.h).
 std::filesystem::path shippedSettingsFile();
 
 // Reads what it can; a missing file, a damaged document or a bad entry is logged and skipped.

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/GameFiles.h"
 #include "app/GameSettings.h"
 #include "game/GameTypes.h"
 #include "hud/HudTypes.h"
@@ -22,15 +23,9 @@ void registerAllTypes() {
   registerServicesTypes();
 }
 
-std::filesystem::path shippedScenesFolder() {
-  if (const char* folder = std::getenv("ESCAPADE_SCENES"); folder && *folder) return folder;
-  return ESCAPADE_SCENES_DIR;
-}
+std::filesystem::path shippedScenesFolder() { return gameFiles().scenes; }
 
-std::filesystem::path shippedAssetsFolder() {
-  if (const char* folder = std::getenv("ESCAPADE_ASSETS"); folder && *folder) return folder;
-  return ESCAPADE_ASSETS_DIR;
-}
+std::filesystem::path shippedAssetsFolder() { return gameFiles().assets; }
 
 namespace {
 

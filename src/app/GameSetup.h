@@ -11,10 +11,9 @@ namespace esc {
 // `Statics::resetAll`, which forgets them.
 void registerAllTypes();
 
-// The folder of the game's own scene files: $ESCAPADE_SCENES when set, else the folder the
-// build was made from.
+// The folder of the game's own scene files (GameFiles.h).
 std::filesystem::path shippedScenesFolder();
-// $ESCAPADE_ASSETS when set, else the assets the build made (the sounds in its `audio` folder).
+// The folder of the assets, the sounds in its `audio` folder (GameFiles.h).
 std::filesystem::path shippedAssetsFolder();
 
 // A fresh host with every type declared, the shipped scenes registered and the shipped

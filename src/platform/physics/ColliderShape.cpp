@@ -28,22 +28,36 @@ bool ColliderShape::near(const ColliderShape& other) const {
          std::abs(glm::dot(rotation, other.rotation)) >= 1 - placementTolerance;
 }
 
-ColliderShape ColliderShape::of(const Collider& collider, const Transform* frame) {
+ColliderShape::Kind ColliderShape::kindOf(const Collider& collider) {
+  if (dynamic_cast<const SphereCollider*>(&collider)) return Kind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&collider)) return Kind::Capsule;
+  return Kind::Box;
+}
+
+ColliderShape ColliderShape::of(const Collider& collider, Kind kind, const Transform* frame) {
   const Transform& transform = collider.transform();
   const glm::vec3 scale = glm::abs(transform.lossyScale());
   ColliderShape shape;
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    shape.kind = Kind::Box;
-    shape.size = glm::max(glm::abs(box->size) * scale, glm::vec3(thinnest));
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    shape.kind = Kind::Sphere;
-    shape.radius = std::max(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), thinnest);
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    shape.kind = Kind::Capsule;
-    shape.axis = std::clamp(capsule->direction, 0, 2);
-    const float across = std::max(scale[(shape.axis + 1) % 3], scale[(shape.axis + 2) % 3]);
-    shape.radius = std::max(std::abs(capsule->radius) * across, thinnest);
-    shape.height = std::max(std::abs(capsule->height) * scale[shape.axis], 2 * shape.radius);
+  shape.kind = kind;
+  switch (kind) {
+    case Kind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      shape.size = glm::max(glm::abs(box.size) * scale, glm::vec3(thinnest));
+      break;
+    }
+    case Kind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      shape.radius = std::max(std::abs(sphere.radius) * std::max({scale.x, scale.y, scale.z}), thinnest);
+      break;
+    }
+    case Kind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      shape.axis = std::clamp(capsule.direction, 0, 2);
+      const float across = std::max(scale[(shape.axis + 1) % 3], scale[(shape.axis + 2) % 3]);
+      shape.radius = std::max(std::abs(capsule.radius) * across, thinnest);
+      shape.height = std::max(std::abs(capsule.height) * scale[shape.axis], 2 * shape.radius);
+      break;
+    }
   }
   const glm::vec3 worldPosition = transform.transformPoint(collider.center);
   const glm::quat worldRotation = transform.rotation();

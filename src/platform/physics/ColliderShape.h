@@ -20,8 +20,12 @@ struct ColliderShape {
   // The same extents, placed the same within rounding.
   bool near(const ColliderShape& other) const;
 
+  // A collider's kind never changes: asked once, it spares a cast per collider per step.
+  static Kind kindOf(const Collider& collider);
   // `frame` null: placed in the world. The collider must be a box, sphere or capsule.
-  static ColliderShape of(const Collider& collider, const Transform* frame);
+  static ColliderShape of(const Collider& collider, const Transform* frame) { return of(collider, kindOf(collider), frame); }
+  // The same for a collider of a known kind.
+  static ColliderShape of(const Collider& collider, Kind kind, const Transform* frame);
 
   Kind kind = Kind::Box;
   glm::vec3 size{0};  // a box's full extents

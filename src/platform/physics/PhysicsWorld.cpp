@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -76,17 +77,28 @@ glm::vec3 clampLength(const glm::vec3& v, float maxLength) {
 // What a Bullet object stands for, in its user index.
 enum Tag { partTag = 1, bodyTag = 2 };
 
+bool isTrigger(const btBroadphaseProxy* proxy) {
+  return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+}
+
+// The step makes contacts for solid pairs only; what touches a trigger is found after it, from
+// the trigger's own pairs.
+void solidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (isTrigger(pair.m_pProxy0) || isTrigger(pair.m_pProxy1)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   struct Body;
-  struct TouchCollector;
 
   // One collider. Solid colliders of a body are children of the body's compound shape; the
   // rest, static colliders and every trigger, stand alone in the world.
   struct Part {
     Collider* collider;
     ObjectId id;
+    ColliderShape::Kind kind;
     ColliderShape shape;  // as last placed
     std::unique_ptr<btCollisionShape> bulletShape;
     std::unique_ptr<btCollisionObject> alone;
@@ -108,7 +120,11 @@ struct PhysicsWorld::Impl {
     glm::quat lastRotation{1, 0, 0, 0};
   };
 
-  Impl() { world.setGravity(btVector3(0, 0, 0)); }  // gravity is integrated here, per body
+  Impl() {
+    world.setGravity(btVector3(0, 0, 0));  // gravity is integrated here, per body
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&triggerPairCache);
+    dispatcher.setNearCallback(solidPairsOnly);
+  }
   ~Impl();
 
   Body* bodyOf(const Rigidbody* rigidbody) const;
@@ -122,6 +138,7 @@ struct PhysicsWorld::Impl {
   void integrate(Body& body, const glm::vec3& gravity, float dt);
   void writeBack(Body& body);
   void findTouching();
+  void touchesOf(Part& trigger, btBroadphasePair& pair);
   void findContacts();
   void tellEntries(TriggerPairs& kind, const std::vector<TriggerPairs::Pair>& list);
   void tellExits(TriggerPairs& kind, const std::vector<TriggerPairs::Leaving>& list);
@@ -130,18 +147,20 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  btGhostPairCallback triggerPairCache;  // keeps each trigger's broadphase pairs on the trigger
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<const Rigidbody*, Body*> bodyIndex;
+  std::unordered_map<const GameObject*, Body*> bodyOnObject;  // the first one, for ownerOf
   std::vector<std::unique_ptr<Part>> parts;
   TriggerPairs pairs;
   TriggerPairs contacts;  // solid colliders touching, for the collision hooks
   // Kept between steps to spare allocations.
   std::vector<Part*> wantedParts;
   std::vector<ColliderShape> wantedShapes;
-  std::vector<Part*> found;
+  btManifoldArray manifolds;
   std::vector<TriggerPairs::Pair> touching, entered;
   std::vector<TriggerPairs::Leaving> left;
   std::vector<TriggerPairs::Pair> touchingSolids, enteredSolids;
@@ -151,27 +170,6 @@ struct PhysicsWorld::Impl {
   float probeRadius = -1;
   float probeHeight = -1;
   btCollisionObject probe;
-};
-
-// Every collider that touches one trigger; the trigger itself aside.
-struct PhysicsWorld::Impl::TouchCollector : btCollisionWorld::ContactResultCallback {
-  TouchCollector(const Impl& impl, const btCollisionObject& self, std::vector<Part*>& found)
-      : impl_(impl), self_(self), found_(found) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != &self_; }
-
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int index0,
-                           const btCollisionObjectWrapper* b, int, int index1) override {
-    const bool aIsSelf = a->getCollisionObject() == &self_;
-    const btCollisionObjectWrapper* other = aIsSelf ? b : a;
-    Part* part = impl_.partOf(other->getCollisionObject(), other->getCollisionShape(), aIsSelf ? index1 : index0);
-    if (part && std::find(found_.begin(), found_.end(), part) == found_.end()) found_.push_back(part);
-    return 0;
-  }
-
-  const Impl& impl_;
-  const btCollisionObject& self_;
-  std::vector<Part*>& found_;
 };
 
 PhysicsWorld::Impl::~Impl() {
@@ -193,7 +191,7 @@ PhysicsWorld::Impl::Body* PhysicsWorld::Impl::bodyOf(const Rigidbody* rigidbody)
 
 PhysicsWorld::Impl::Body* PhysicsWorld::Impl::ownerOf(const Collider& collider) const {
   for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-    if (Body* body = bodyOf(t->gameObject().getComponent<Rigidbody>())) return body;
+    if (auto it = bodyOnObject.find(&t->gameObject()); it != bodyOnObject.end()) return it->second;
   }
   return nullptr;
 }
@@ -220,7 +218,7 @@ void PhysicsWorld::Impl::syncPart(Part& part) {
   const Collider& collider = *part.collider;
   part.owner = ownerOf(collider);
   part.wanted = collider.isTrigger ? nullptr : part.owner;
-  const ColliderShape shape = ColliderShape::of(collider, part.wanted ? &part.wanted->rigidbody->transform() : nullptr);
+  const ColliderShape shape = ColliderShape::of(collider, part.kind, part.wanted ? &part.wanted->rigidbody->transform() : nullptr);
   if (!part.bulletShape || !shape.sameExtents(part.shape)) {
     // Whatever holds the old shape lets go of it first.
     if (part.attached) takeOut(*part.attached);
@@ -237,15 +235,19 @@ void PhysicsWorld::Impl::syncPart(Part& part) {
     part.alone.reset();
   }
   if (standsAlone && !part.alone) {
-    part.alone = std::make_unique<btCollisionObject>();
+    if (collider.isTrigger) {
+      part.alone = std::make_unique<btPairCachingGhostObject>();
+    } else {
+      part.alone = std::make_unique<btCollisionObject>();
+    }
     part.alone->setCollisionShape(part.bulletShape.get());
     part.alone->setUserPointer(&part);
     part.alone->setUserIndex(partTag);
     part.builtAsTrigger = collider.isTrigger;
     if (collider.isTrigger) {
-      // Triggers make no contacts of their own: their overlaps are asked for after each step.
+      // Triggers push nothing; the broadphase keeps their pairs on them, read after each step.
       part.alone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      world.addCollisionObject(part.alone.get(), btBroadphaseProxy::SensorTrigger, 0);
+      world.addCollisionObject(part.alone.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     } else {
       part.alone->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       world.addCollisionObject(part.alone.get(), btBroadphaseProxy::StaticFilter,
@@ -367,26 +369,56 @@ void PhysicsWorld::Impl::writeBack(Body& body) {
   body.lastRotation = transform.rotation();
 }
 
-// The pairs that touch now, from each trigger's overlaps where the bodies have come to rest.
+// The pairs that touch now, where the bodies have come to rest: the broadphase brings each
+// trigger's pairs up to date, and only those pairs are tested shape against shape.
 void PhysicsWorld::Impl::findTouching() {
   touching.clear();
+  bool anyTrigger = false;
   for (auto& part : parts) {
     if (!part->alone || !part->builtAsTrigger) continue;
-    const ColliderShape shape = ColliderShape::of(*part->collider, nullptr);
+    const ColliderShape shape = ColliderShape::of(*part->collider, part->kind, nullptr);
     part->alone->setWorldTransform(toBullet(shape.position, shape.rotation));
+    anyTrigger = true;
   }
+  if (!anyTrigger) return;
   world.updateAabbs();
+  world.computeOverlappingPairs();
   for (auto& part : parts) {
     if (!part->alone || !part->builtAsTrigger) continue;
-    found.clear();
-    TouchCollector collector(*this, *part->alone, found);
-    world.contactTest(part->alone.get(), collector);
-    for (Part* other : found) {
-      const bool moves = part->owner || other->owner;
-      const bool sameBody = part->owner && part->owner == other->owner;
-      if (other == part.get() || !moves || sameBody) continue;
-      const TriggerPairs::Pair pair{part->id, other->id};
-      if (std::find(touching.begin(), touching.end(), pair) == touching.end()) touching.push_back(pair);
+    btBroadphasePairArray& overlaps =
+        static_cast<btPairCachingGhostObject&>(*part->alone).getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlaps.size(); ++i) touchesOf(*part, overlaps[i]);
+  }
+}
+
+// The colliders of one of a trigger's pairs that touch it, the trigger itself aside.
+void PhysicsWorld::Impl::touchesOf(Part& trigger, btBroadphasePair& pair) {
+  const btCollisionObject* self = trigger.alone.get();
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(a, b)) return;
+  const btCollisionObjectWrapper first(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper second(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&first, &second, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm) return;
+  btManifoldResult result(&first, &second);
+  pair.m_algorithm->processCollision(&first, &second, world.getDispatchInfo(), &result);
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m) {
+    const btPersistentManifold& manifold = *manifolds[m];
+    const bool selfFirst = manifold.getBody0() == self;
+    const btCollisionObject* otherObject = selfFirst ? manifold.getBody1() : manifold.getBody0();
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold.getContactPoint(j);
+      if (point.getDistance() > manifold.getContactBreakingThreshold()) continue;
+      Part* other = partOf(otherObject, nullptr, selfFirst ? point.m_index1 : point.m_index0);
+      if (!other) continue;
+      const bool moves = trigger.owner || other->owner;
+      const bool sameBody = trigger.owner && trigger.owner == other->owner;
+      if (other == &trigger || !moves || sameBody) continue;
+      const TriggerPairs::Pair found{trigger.id, other->id};
+      if (std::find(touching.begin(), touching.end(), found) == touching.end()) touching.push_back(found);
     }
   }
 }
@@ -700,6 +732,7 @@ void PhysicsWorld::add(Rigidbody& rigidbody) {
   body->lastPosition = rigidbody.transform().position();
   body->lastRotation = rigidbody.transform().rotation();
   impl.bodyIndex[&rigidbody] = body.get();
+  impl.bodyOnObject.emplace(&rigidbody.gameObject(), body.get());
   impl.bodies.push_back(std::move(body));
 }
 
@@ -713,6 +746,15 @@ void PhysicsWorld::remove(Rigidbody& rigidbody) {
     if (part->wanted == body) part->wanted = nullptr;
   }
   impl.bodyIndex.erase(&rigidbody);
+  if (auto on = impl.bodyOnObject.find(&rigidbody.gameObject()); on != impl.bodyOnObject.end() && on->second == body) {
+    impl.bodyOnObject.erase(on);
+    for (auto& other : impl.bodies) {
+      if (other.get() != body && &other->rigidbody->gameObject() == &rigidbody.gameObject()) {
+        impl.bodyOnObject.emplace(&rigidbody.gameObject(), other.get());
+        break;
+      }
+    }
+  }
   std::erase_if(impl.bodies, [&](const auto& b) { return b.get() == body; });
 }
 
@@ -723,6 +765,7 @@ void PhysicsWorld::add(Collider& collider) {
   auto part = std::make_unique<Impl::Part>();
   part->collider = &collider;
   part->id = collider.id();
+  part->kind = ColliderShape::kindOf(collider);
   impl.parts.push_back(std::move(part));
 }
 

@@ -106,9 +106,10 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runStarts() {
-  std::vector<ObjectId> starting;
-  starting.swap(pendingStarts_);
-  for (ObjectId id : starting) {
+  // Starts asked for by these start hooks wait for the next frame.
+  startBatch_.clear();
+  startBatch_.swap(pendingStarts_);
+  for (ObjectId id : startBatch_) {
     auto* component = static_cast<Component*>(Object::resolve(id));
     if (!component || component->started_ || !component->live_) continue;
     component->started_ = true;

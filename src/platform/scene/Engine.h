@@ -5,11 +5,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/reflect/ResolveContext.h"
 #include "platform/routine/Scheduler.h"
 #include "platform/scene/FramePhase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/scene/ScratchPool.h"
 #include "platform/scene/ServiceRegistry.h"
 #include "platform/time/FrameClock.h"
 #include "platform/time/Time.h"
@@ -138,7 +140,7 @@ private:
   void schedule(ObjectId target, double delay, std::string operation);
 
   // The object tree (EngineTree.cpp).
-  GameObject& newObject(std::string name, Scene* scene);
+  GameObject& newObject(std::string name, Scene* scene, std::size_t components = 1);
   void place(GameObject& object, Transform* parent, Scene* scene);
   void setScene(GameObject& object, Scene* scene);
   // Puts detached roots into the active scene, then enables them.
@@ -147,8 +149,7 @@ private:
   const std::vector<GameObject*>& rootsOf(const GameObject& object) const;
 
   // Cloning (EngineCloning.cpp).
-  GameObject* cloneTree(const GameObject& original, CloneMap& map,
-                        std::vector<std::pair<const Component*, Component*>>& pairs);
+  GameObject* cloneTree(const GameObject& original);
   GameObject* copyOf(const GameObject& original);
 
   // The lifecycle (EngineLifecycle.cpp).
@@ -206,6 +207,16 @@ private:
   std::vector<ObjectId> destroyQueue_;
   // Delayed calls and destroys: those asked for in this frame wait in delayedNew_ (none is due
   // before the next frame), the rest in a heap by wake time, so a frame pays for the due ones only.
+  // Kept from one use to the next, so that making, enabling and destroying objects stop
+  // allocating for their bookkeeping. Copying and the batches are never reentered; walks and
+  // the lifecycle are, from hooks, and borrow from the pools.
+  CloneMap cloneMap_;
+  std::vector<std::pair<const Component*, Component*>> clonePairs_;
+  std::vector<std::pair<const GameObject*, Transform*>> clonePending_;
+  std::vector<ObjectId> startBatch_, destroyBatch_;
+  ScratchPool<GameObject*> objectLists_;
+  ScratchPool<std::pair<GameObject*, const Transform*>> activations_;
+
   std::vector<Delayed> delayedNew_;
   std::vector<Delayed> delayed_;
   std::vector<Delayed> due_;  // kept to spare an allocation per frame

@@ -7,18 +7,17 @@ namespace esc {
 
 // Parents before children, with a stack of its own: a hierarchy grown at run time may be deeper
 // than the thread's stack.
-GameObject* Engine::cloneTree(const GameObject& root, CloneMap& map,
-                              std::vector<std::pair<const Component*, Component*>>& pairs) {
-  struct Pending {
-    const GameObject* original;
-    Transform* parentCopy;
-  };
+GameObject* Engine::cloneTree(const GameObject& root) {
+  CloneMap& map = cloneMap_;
+  auto& pairs = clonePairs_;
+  auto& pending = clonePending_;
   GameObject* rootCopy = nullptr;
-  std::vector<Pending> pending{{&root, nullptr}};
+  pending.clear();
+  pending.emplace_back(&root, nullptr);
   while (!pending.empty()) {
     const auto [original, parentCopy] = pending.back();
     pending.pop_back();
-    GameObject& copy = newObject(original->name_, nullptr);
+    GameObject& copy = newObject(original->name_, nullptr, original->components_.size());
     copy.tag_ = original->tag_;
     copy.layer_ = original->layer_;
     copy.activeSelf_ = original->activeSelf_;
@@ -29,7 +28,6 @@ GameObject* Engine::cloneTree(const GameObject& root, CloneMap& map,
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;
     map.add(from, to);
-    copy.components_.reserve(original->components_.size());
     to.children_.reserve(from.children_.size());
     for (const auto& component : original->components_) {
       if (component.get() == original->transform_) continue;
@@ -47,19 +45,20 @@ GameObject* Engine::cloneTree(const GameObject& root, CloneMap& map,
       rootCopy = &copy;
     }
     for (auto child = from.children_.rbegin(); child != from.children_.rend(); ++child) {
-      pending.push_back({&(*child)->gameObject(), &to});
+      pending.emplace_back(&(*child)->gameObject(), &to);
     }
   }
   return rootCopy;
 }
 
 GameObject* Engine::copyOf(const GameObject& original) {
-  CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  GameObject* copy = cloneTree(original, map, pairs);
-  for (auto [from, to] : pairs) {
+  cloneMap_.clear();
+  clonePairs_.clear();
+  GameObject* copy = cloneTree(original);
+  cloneMap_.seal();
+  for (auto [from, to] : clonePairs_) {
     for (const FieldInfo& field : from->type().fields) {
-      if (field.copied && field.copy) field.copy(*from, *to, map);
+      if (field.copied && field.copy) field.copy(*from, *to, cloneMap_);
     }
   }
   return copy;

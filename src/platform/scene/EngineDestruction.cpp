@@ -56,20 +56,21 @@ void Engine::destroy(GameObject& object, float delay) {
 void Engine::destroyQueued() {
   // Hooks may destroy more objects: go on until nothing is left.
   while (!destroyQueue_.empty()) {
-    std::vector<ObjectId> queue;
-    queue.swap(destroyQueue_);
-    std::vector<GameObject*> roots;
-    roots.reserve(queue.size());
-    for (ObjectId id : queue) {
-      if (auto* object = static_cast<GameObject*>(Object::resolve(id))) roots.push_back(object);
+    destroyBatch_.clear();
+    destroyBatch_.swap(destroyQueue_);
+    auto roots = objectLists_.borrow();
+    for (ObjectId id : destroyBatch_) {
+      if (auto* object = static_cast<GameObject*>(Object::resolve(id))) roots->push_back(object);
     }
-    destroyNow(roots);
+    destroyNow(*roots);
   }
 }
 
 // Linear in the number of objects: hierarchy lists are cleaned once per parent, not per object.
 void Engine::destroyNow(const std::vector<GameObject*>& roots) {
-  std::vector<GameObject*> doomed;
+  auto loan = objectLists_.borrow();
+  auto& doomed = *loan;
+  auto stack = objectLists_.borrow();
   auto collect = [&](GameObject& o) {
     if (o.doomed_) return false;  // already taken with an ancestor or an earlier root
     o.doomed_ = true;
@@ -80,7 +81,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     if (root->doomed_) continue;
     if (root->activeInHierarchy_) deactivate(*root);
     const std::size_t first = doomed.size();
-    walkTree(*root, collect);
+    walkTree(*root, *stack, collect);
     for (std::size_t i = doomed.size(); i-- > first;) {  // children before parents
       forEachComponent(*doomed[i], [&](Component& component) {
         scheduler_.stopAllOwnedBy(component);

@@ -43,11 +43,10 @@ void Engine::activate(GameObject& root) {
     });
     return object.activeInHierarchy_;
   };
-  struct Pending {
-    GameObject* object;
-    const Transform* parent;  // whose child it was when it was put here
-  };
-  std::vector<Pending> pending{{&root, nullptr}};
+  // Each object with the parent whose child it was when it was put here.
+  auto loan = activations_.borrow();
+  auto& pending = *loan;
+  pending.emplace_back(&root, nullptr);
   while (!pending.empty()) {
     const auto [object, parent] = pending.back();
     pending.pop_back();
@@ -55,7 +54,7 @@ void Engine::activate(GameObject& root) {
     if (!activateOne(*object)) continue;
     const std::vector<Transform*>& children = object->transform_->children_;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      pending.push_back({&(*child)->gameObject(), object->transform_});
+      pending.emplace_back(&(*child)->gameObject(), object->transform_);
     }
   }
 }
@@ -63,12 +62,16 @@ void Engine::activate(GameObject& root) {
 // Children first: the whole tree is marked inactive, then each object's components disable and
 // lose their routines, from the deepest objects up.
 void Engine::deactivate(GameObject& object) {
-  std::vector<GameObject*> tree;
-  walkTree(object, [&](GameObject& o) {
-    if (!o.activeInHierarchy_) return false;
-    tree.push_back(&o);
-    return true;
-  });
+  auto loan = objectLists_.borrow();
+  auto& tree = *loan;
+  {
+    auto stack = objectLists_.borrow();
+    walkTree(object, *stack, [&](GameObject& o) {
+      if (!o.activeInHierarchy_) return false;
+      tree.push_back(&o);
+      return true;
+    });
+  }
   for (GameObject* o : tree) o->activeInHierarchy_ = false;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     forEachComponent(**it, [&](Component& component) {

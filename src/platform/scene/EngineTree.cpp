@@ -8,8 +8,8 @@
 
 namespace esc {
 
-GameObject& Engine::newObject(std::string name, Scene* scene) {
-  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene));
+GameObject& Engine::newObject(std::string name, Scene* scene, std::size_t components) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene, components));
   object->worldIndex_ = objects_.size();
   objects_.push_back(std::move(object));
   return *objects_.back();
@@ -49,7 +49,8 @@ void Engine::place(GameObject& object, Transform* parent, Scene* scene) {
 }
 
 void Engine::setScene(GameObject& object, Scene* scene) {
-  walkTree(object, [&](GameObject& o) {
+  auto stack = objectLists_.borrow();
+  walkTree(object, *stack, [&](GameObject& o) {
     o.scene_ = scene;
     return true;
   });

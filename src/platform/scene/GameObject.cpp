@@ -8,8 +8,9 @@
 
 namespace esc {
 
-GameObject::GameObject(Engine& engine, std::string name, Scene* scene)
+GameObject::GameObject(Engine& engine, std::string name, Scene* scene, std::size_t components)
     : engine_(&engine), name_(std::move(name)), scene_(scene) {
+  components_.reserve(components);
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
   transform->type_ = &typeInfo<Transform>();

@@ -61,7 +61,8 @@ public:
 
 private:
   friend class Engine;
-  GameObject(Engine& engine, std::string name, Scene* scene);
+  // Room for `components` components, the transform among them.
+  GameObject(Engine& engine, std::string name, Scene* scene, std::size_t components = 1);
 
   Engine* engine_;
   std::string name_;

@@ -12,10 +12,12 @@ namespace esc {
 // stack of its own instead of recursion: a hierarchy grown at run time may be deeper than the
 // thread's stack. `visit(object)` returns false to skip what is under that object. The tree must
 // not change while it is walked.
+// `pending` is the walk's stack, lent by the caller so that a walk allocates nothing once warm.
 template <class Object, class Visit>
   requires std::is_same_v<std::remove_const_t<Object>, GameObject>
-void walkTree(Object& root, Visit visit) {
-  std::vector<Object*> pending{&root};
+void walkTree(Object& root, std::vector<Object*>& pending, Visit visit) {
+  pending.clear();
+  pending.push_back(&root);
   while (!pending.empty()) {
     Object* object = pending.back();
     pending.pop_back();
@@ -23,6 +25,13 @@ void walkTree(Object& root, Visit visit) {
     const auto& children = object->transform().children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(&(*child)->gameObject());
   }
+}
+
+template <class Object, class Visit>
+  requires std::is_same_v<std::remove_const_t<Object>, GameObject>
+void walkTree(Object& root, Visit visit) {
+  std::vector<Object*> pending;
+  walkTree(root, pending, visit);
 }
 
 }  // namespace esc

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -13,11 +15,18 @@ namespace esc {
 
 namespace {
 
-constexpr const char* kRestartTable =
-    "CREATE TABLE IF NOT EXISTS escapade_wal_restart(id INTEGER PRIMARY KEY, n INTEGER NOT NULL);";
-
-constexpr const char* kConnectionPragmas =
-    "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=4194304;";
+// The game's connection never syncs and never shrinks the WAL: a commit is in the operating
+// system's hands once it returns, which a killed process cannot undo, while a sync (SQLite syncs
+// the WAL header when a write starts the WAL over) or cutting a grown WAL back to its limit
+// stalled saves by up to tens of milliseconds. The checkpointer's connection syncs the WAL
+// before copying it into the database and the database after, so a power cut loses at most the
+// commits since its last checkpoint and never leaves a torn file; it also cuts the WAL back.
+constexpr const char* kGamePragmas = "PRAGMA synchronous=OFF; PRAGMA wal_autocheckpoint=0;";
+// Past this the checkpointer empties the WAL file once it has caught up with it.
+constexpr std::uintmax_t kWalLimitBytes = 4 << 20;
+constexpr const char* kCheckpointerPragmas = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;";
+// The last connection to close checkpoints what is left and removes the WAL: with a sync.
+constexpr const char* kClosingPragmas = "PRAGMA synchronous=NORMAL;";
 
 std::string errorText(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -138,7 +147,6 @@ void SqliteDatabase::learnShapes(std::string_view schema) {
   std::string why;
   std::string tables;
   if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-      execRaw(memory, kRestartTable, why) != SQLITE_OK ||
       (!schema.empty() && execRaw(memory, std::string(schema).c_str(), why) != SQLITE_OK) ||
       rowsText(memory, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", tables, why) !=
           SQLITE_OK) {
@@ -214,8 +222,7 @@ SqliteDatabase::Attempt SqliteDatabase::attempt(Mode mode) const {
   if (!readOnly) {
     if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
     if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
-    if ((rc = execRaw(db, kConnectionPragmas, why)) != SQLITE_OK) return fail(rc, why, false);
-    if ((rc = execRaw(db, kRestartTable, why)) != SQLITE_OK) return fail(rc, why, false);
+    if ((rc = execRaw(db, kGamePragmas, why)) != SQLITE_OK) return fail(rc, why, false);
     // A plain error here is the file refusing the schema (say an index on a missing column).
     if (!schema_.empty() && (rc = execRaw(db, schema_.c_str(), why)) != SQLITE_OK)
       return fail(rc, why, (rc & 0xff) == SQLITE_ERROR || isDamage(rc));
@@ -273,6 +280,10 @@ void SqliteDatabase::close() {
   statements_.clear();
   if (db_) {
     sqlite3_wal_hook(db_, nullptr, nullptr);
+    if (writable()) {
+      std::string ignored;
+      execRaw(db_, kClosingPragmas, ignored);
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -516,35 +527,23 @@ void SqliteDatabase::checkpointerMain() {
   } else {
     sqlite3_extended_result_codes(db, 1);
     std::string why;
-    if (execRaw(db, kConnectionPragmas, why) != SQLITE_OK) report(why);
+    if (execRaw(db, kCheckpointerPragmas, why) != SQLITE_OK) report(why);
   }
 
-  // After a checkpoint has caught up with the whole WAL, the next write starts the WAL over,
-  // and SQLite syncs the new WAL header as part of that write. Make that write here, with a
-  // dummy row, so the sync happens on this thread rather than in a save on the game's thread.
-  // It only runs if the write lock is free right now; a save on the game's thread in that very
-  // moment finds the lock taken and is kept for its next try.
-  auto restartWal = [&] {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    std::string why;
-    if (execRaw(db,
-                "INSERT INTO escapade_wal_restart(id, n) VALUES(1, 1)"
-                " ON CONFLICT(id) DO UPDATE SET n = (n + 1) % 1000000;"
-                " COMMIT;",
-                why) != SQLITE_OK) {
-      report(why);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  };
-
-  auto checkpoint = [&](bool final) {
+  const std::filesystem::path wal = withSuffix(path_, "-wal");
+  auto checkpoint = [&] {
     if (!db) return;
     int logFrames = 0;
     int done = 0;
     int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
+    std::error_code unknown;
+    const std::uintmax_t walBytes = std::filesystem::file_size(wal, unknown);
+    if (result == SQLITE_OK && done == logFrames && !unknown && walBytes > kWalLimitBytes) {
+      // Holds the write lock while it cuts the file: a save meanwhile is kept, never held up.
+      result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     if (result == SQLITE_OK) {
       ++checkpointsDone_;
-      if (!final && logFrames > 0 && done == logFrames) restartWal();
     } else if ((result & 0xff) != SQLITE_BUSY && (result & 0xff) != SQLITE_LOCKED) {
       report(errorText(db, result));
     }
@@ -557,7 +556,7 @@ void SqliteDatabase::checkpointerMain() {
     requested_ = false;
     lock.unlock();
     pendingRequest_ = false;
-    checkpoint(stopping);  // when stopping, this is the final checkpoint
+    checkpoint();  // when stopping, this is the final checkpoint
     lock.lock();
     if (stopping) break;
   }
