@@ -29,6 +29,10 @@ func run():
 	report("template_us", median(measure_template(2000)))
 	get_tree().quit()
 
+# The run script refuses figures from a run that printed this.
+func fail(message):
+	print("FAILED " + message)
+
 func report(name, value):
 	print("RESULT %s %f" % [name, value])
 
@@ -63,7 +67,7 @@ func measure_updates(objects):
 			total += end.stamp_usec - start.stamp_usec
 		means.append(float(total) / frames)
 	if objects > 0 and box.get_child(1).value < frames * repetitions:
-		push_error("the objects were not updated every frame")
+		fail("the objects were not updated every frame")
 	box.free()
 	return means
 
@@ -85,7 +89,7 @@ func measure_routines(routines):
 		if r > 0:
 			means.append(total * 1000.0 / frames / routines)
 	if spinner.resumes != routines * (1 + frames * (repetitions + 1)):
-		push_error("routines resumed %d times" % spinner.resumes)
+		fail("routines resumed %d times" % spinner.resumes)
 	remove_child(spinner)
 	spinner.queue_free()
 	return means
@@ -108,7 +112,7 @@ func measure_destroy(n):
 			child.free()
 		var elapsed = OS.get_ticks_usec() - began
 		if parent.get_child_count() != 0:
-			push_error("siblings survived their destruction")
+			fail("siblings survived their destruction")
 		parent.free()
 		if r > 0:
 			times.append(elapsed / 1000.0)
@@ -139,7 +143,7 @@ func measure_template(copies):
 	add_child(probe)
 	var probe_lid = probe.get_node("Lid")
 	if probe.get_node(probe.target) != probe_lid or probe_lid.get_node(probe_lid.holder) != probe or probe.label != "crate":
-		push_error("the copy's references do not point into the copy")
+		fail("the copy's references do not point into the copy")
 	probe.free()
 
 	var means = []
