@@ -19,6 +19,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPointer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -267,13 +268,22 @@ private:
     pointerReleased_ = true;
   }
 
-  // The pointer is locked in the level and the HUD showcase while the window has focus; Escape
-  // frees it until the next click.
+  // The pointer is locked in the level and the HUD showcase while the window has focus and no
+  // menu that frees it is shown; Escape frees it until the next click on no button or slider.
   void followPointerLock() {
     const std::string& scene = engine_.activeScene().name();
     const bool inLevel = scene == "TheGame" || scene == "HudShowcase";
-    engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_);
+    engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_ && !menuShown());
     window_.setPointerLocked(engine_.input().pointerLocked());
+  }
+
+  // A menu that frees the pointer (the retry menu, say) is on screen.
+  bool menuShown() const {
+    for (const std::string& path : options_.pointerMenus) {
+      const GameObject* menu = engine_.find(path);
+      if (menu && menu->activeInHierarchy()) return true;
+    }
+    return false;
   }
 
   void pace(Uint64 frameStart, double ticks) {
@@ -314,6 +324,13 @@ private:
       } else if (action.verb == "mouse") {
         const Uint8 button = word(1) == "Right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
         pushButton(word(0) == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, button, scriptedPointer_);
+      } else if (action.verb == "touch" && word(1) == "on") {
+        const std::array<int, 2> at = windowPointOf(word(2));
+        int pointsWide = 0;
+        int pointsHigh = 0;
+        SDL_GetWindowSize(window_.sdlWindow(), &pointsWide, &pointsHigh);
+        pushFinger(word(0), static_cast<float>(at[0]) / static_cast<float>(std::max(pointsWide, 1)),
+                   static_cast<float>(at[1]) / static_cast<float>(std::max(pointsHigh, 1)));
       } else if (action.verb == "touch") {
         pushFinger(word(0), static_cast<float>(std::atof(word(1).c_str())), static_cast<float>(std::atof(word(2).c_str())));
       } else if (action.verb == "capture") {

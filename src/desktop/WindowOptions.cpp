@@ -72,6 +72,13 @@ WindowOptions loadWindowOptions(const std::filesystem::path& file, Log& log) {
       }
     }
   }
+  if (window.contains("pointerMenus")) {
+    const nlohmann::json& menus = window["pointerMenus"];
+    for (const auto& path : menus.is_array() ? menus : nlohmann::json::array()) {
+      if (path.is_string()) options.pointerMenus.push_back(path.get<std::string>());
+    }
+    if (!menus.is_array()) log.error("settings: window.pointerMenus is not a list of object paths; skipped");
+  }
   return options;
 }
 

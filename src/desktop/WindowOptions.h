@@ -19,8 +19,11 @@ struct WindowOptions {
   float mouseScale = 0.1f;  // "Mouse X" and "Mouse Y" per pixel of pointer motion
   // A physical key (by SDL's key name) to the engine's key code it feeds instead of its own.
   std::map<int, int> keyBindings;
-  // Until the HUD is drawn and clicked, keys press buttons: the first shown one in its list.
+  // Keys that press buttons, as shortcuts: the first shown one in its list.
   std::map<int, std::vector<std::string>> buttonKeys;
+  // Menus (object paths) that free the pointer in the level while they are shown, so their
+  // buttons can be clicked.
+  std::vector<std::string> pointerMenus;
 };
 
 // Reads what it can; a bad entry is logged and skipped, and the defaults stand.

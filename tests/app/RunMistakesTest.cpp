@@ -53,7 +53,8 @@ protected:
       { "name": "Lives", "components": [{ "type": "TextLabel", "fields": { "text": "3" } }] },
       { "name": "Bar", "components": [{ "type": "Slider", "fields": { "maxValue": 100, "value": 50 } }] }
     ]},
-    { "name": "Speaker", "components": [{ "type": "AudioSource" }, { "type": "DelayedEvents" }] }
+    { "name": "Speaker", "components": [{ "type": "AudioSource" }, { "type": "DelayedEvents" }] },
+    { "name": "Exit", "components": [{ "type": "Teleporter" }] }
   ]
 })";
 
@@ -88,7 +89,9 @@ TEST_F(RunMistakesTest, EachMistakeIsRefusedWithWhatToFix) {
        "AudioSource.PlayOneShot(clip, float)"},
       {"a missing object", start + "activate Canvas/Livs false\n",
        "3: no object at \"Canvas/Livs\" (\"Canvas\" has no child \"Livs\"; did you mean \"Lives\"?)"},
-      {"a missing reference", start + "set Speaker AudioSource.output \"@Nowhere\"\n",
+      {"a missing reference", start + "set Exit Teleporter.target \"@Canvas/Door\"\n",
+       "3: Teleporter.target: unresolved reference \"@Canvas/Door\""},
+      {"a reference of the wrong kind", start + "set Speaker AudioSource.output \"@Canvas\"\n",
        "3: AudioSource.output: expected \"mixer:Name/Group\" or null"},
       {"an out-of-range float set", start + "set Canvas/Bar Slider.value 1e40\n",
        "3: Slider.value: number out of the float range"},

@@ -116,21 +116,23 @@ void waitSeconds(ScenarioStep& s) {
 
 void callOperation(ScenarioStep& s) {
   s.token(1);
-  // "call PATH Type.Op ..." when the second word names a type's member; else "call Type.Op ...".
-  auto isMember = [&](std::size_t index) {
-    if (index >= s.line.tokens.size() || s.line.tokens[index].quoted) return false;
+  // The type before the dot of an unquoted "Type.Op" word, or "" for any other token.
+  auto typeBeforeDot = [&](std::size_t index) -> std::string {
+    if (index >= s.line.tokens.size() || s.line.tokens[index].quoted) return "";
     const std::string& text = s.line.tokens[index].text;
     const std::size_t dot = text.find('.');
-    return dot != std::string::npos && s.driver().type(text.substr(0, dot)).ok();
+    return dot == std::string::npos ? "" : text.substr(0, dot);
   };
+  auto isMember = [&](std::size_t index) {
+    const std::string typeName = typeBeforeDot(index);
+    return !typeName.empty() && s.driver().type(typeName).ok();
+  };
+  // "call PATH Type.Op ..." when the second word names a type's member; else "call Type.Op ...".
   const bool onObject = isMember(2);
   if (!onObject && !isMember(1)) {
-    // The member word is the one with a dot; its type is what is wrong.
+    // A word with a dot is the member: its type is what is wrong.
     for (std::size_t index : {std::size_t{2}, std::size_t{1}}) {
-      if (index >= s.line.tokens.size() || s.line.tokens[index].quoted) continue;
-      const std::string& text = s.line.tokens[index].text;
-      const std::size_t dot = text.find('.');
-      if (dot != std::string::npos && dot > 0) s.check(s.driver().type(text.substr(0, dot)));
+      if (const std::string typeName = typeBeforeDot(index); !typeName.empty()) s.check(s.driver().type(typeName));
     }
     s.stop("expected call PATH Type.Operation [VALUE ...] or call Type.Operation [VALUE ...]");
   }

@@ -47,9 +47,15 @@ void Animator::declare(Declaration<Animator>& d) {
       .op("ResetTrigger", &Animator::ResetTrigger);
 }
 
+// The state starts over, and its first pose shows at once: a panel switched on fades in from
+// its first keys instead of flashing up for a frame as it last was.
 void Animator::onEnable() {
   stateTime_ = 0;
   begun_ = false;
+  const auto found = clips.find(state());
+  if (found == clips.end()) return;
+  begin(found->second);
+  apply(found->second, 0);
 }
 
 // After the frame's updates and routines, so a state played this frame shows this frame; before

@@ -50,7 +50,7 @@ private:
   Ref<Button> hovered_;
   Ref<Button> focused_;
   Ref<Slider> dragged_;
-  glm::vec2 lastPointer_{-1, -1};
+  glm::vec2 lastPointer_{0, 0};  // nothing is under the pointer until it first moves
 };
 
 }  // namespace esc
