@@ -154,6 +154,7 @@ void BM_UpdatePerComponent(benchmark::State& state) {
 BENCHMARK(BM_UpdatePerComponent)
     ->ArgNames({"objects", "perObject"})
     ->Args({10000, 1})
+    ->Args({1000, 1})
     ->Args({1000, 10})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
