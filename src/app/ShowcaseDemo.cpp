@@ -251,9 +251,9 @@ void ShowcaseWalk::describeHud() {
   for (const auto& line : now) {
     if (std::find(hudShown_.begin(), hudShown_.end(), line) == hudShown_.end()) detail(line.second);
   }
-  for (const auto& [panel, text] : hudShown_) {
-    const bool stays = std::any_of(now.begin(), now.end(), [&](const auto& line) { return line.first == panel; });
-    if (!stays) detail("gone: " + text);
+  for (const auto& shown : hudShown_) {
+    const bool stays = std::any_of(now.begin(), now.end(), [&](const auto& line) { return line.first == shown.first; });
+    if (!stays) detail("gone: " + shown.second);
   }
   if (now.empty() && !hudShown_.empty()) detail("the HUD shows nothing");
   hudShown_ = std::move(now);
