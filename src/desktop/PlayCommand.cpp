@@ -3,8 +3,8 @@
 #include "app/GameSettings.h"
 #include "app/GameSetup.h"
 #include "app/ServiceScreens.h"
+#include "desktop/DebugOverlay.h"
 #include "desktop/GameWindow.h"
-#include "desktop/Inspector.h"
 #include "desktop/PlayScript.h"
 #include "desktop/SdlKeys.h"
 #include "desktop/SoundPlayer.h"
@@ -399,7 +399,7 @@ private:
   int status_ = 0;
   SDL_FingerID finger_ = -1;                   // the finger working as the pointer
   std::array<int, 2> scriptedPointer_{0, 0};  // where the script has put the mouse
-  Inspector inspector_;
+  DebugOverlay inspector_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "desktop/Inspector.h"
+#include "desktop/DebugOverlay.h"
 
 #include "app/driver/SceneDriver.h"
 #include "platform/core/Format.h"
@@ -43,7 +43,7 @@ bool isNumberList(const Json& value) {
 
 }  // namespace
 
-Inspector::Inspector(SDL_Window* window, SDL_GLContext context) {
+DebugOverlay::DebugOverlay(SDL_Window* window, SDL_GLContext context) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // the layout is not saved beside the game
@@ -52,13 +52,13 @@ Inspector::Inspector(SDL_Window* window, SDL_GLContext context) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
 }
 
-Inspector::~Inspector() {
+DebugOverlay::~DebugOverlay() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
-bool Inspector::handle(const SDL_Event& event) {
+bool DebugOverlay::handle(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
     shown_ = !shown_;
     return true;
@@ -78,7 +78,7 @@ bool Inspector::handle(const SDL_Event& event) {
   }
 }
 
-void Inspector::draw(Engine& engine, double frameSeconds) {
+void DebugOverlay::draw(Engine& engine, double frameSeconds) {
   if (!shown_) return;
   smoothedFrame_ = smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.9 + frameSeconds * 0.1;
   ImGui_ImplOpenGL3_NewFrame();
@@ -89,7 +89,7 @@ void Inspector::draw(Engine& engine, double frameSeconds) {
   const ImVec2 room = ImGui::GetIO().DisplaySize;
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(std::min(420.0f, room.x - 16), std::min(560.0f, room.y - 16)), ImGuiCond_FirstUseEver);
-  ImGui::Begin("Inspector (F1)");
+  ImGui::Begin("DebugOverlay (F1)");
   ImGui::Text("frame %.2f ms (%.0f per second)", smoothedFrame_ * 1000, smoothedFrame_ > 0 ? 1 / smoothedFrame_ : 0.0);
   ImGui::Separator();
   if (ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true)) {
@@ -113,7 +113,7 @@ void Inspector::draw(Engine& engine, double frameSeconds) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void Inspector::drawTree(GameObject& object) {
+void DebugOverlay::drawTree(GameObject& object) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (object.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_.get() == &object) flags |= ImGuiTreeNodeFlags_Selected;
@@ -126,7 +126,7 @@ void Inspector::drawTree(GameObject& object) {
   ImGui::TreePop();
 }
 
-void Inspector::drawObject(Engine& engine, GameObject& object) {
+void DebugOverlay::drawObject(Engine& engine, GameObject& object) {
   ImGui::Text("%s", object.path().c_str());
   bool active = object.activeSelf();
   if (ImGui::Checkbox("active", &active)) object.setActive(active);
@@ -145,7 +145,7 @@ void Inspector::drawObject(Engine& engine, GameObject& object) {
 
 // Every change goes through the field's declaration, as `set` in a scenario does, so a setter
 // clamps and a reference resolves exactly as when the scene file is read.
-void Inspector::drawField(Engine& engine, Component& component, const FieldInfo& field) {
+void DebugOverlay::drawField(Engine& engine, Component& component, const FieldInfo& field) {
   const Json value = field.get(component);
   const char* name = field.name.c_str();
   ImGui::PushID(name);

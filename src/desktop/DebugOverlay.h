@@ -16,12 +16,12 @@ struct FieldInfo;
 // the chosen object's components with their declared fields, read and edited live through the
 // same declarations the scene files use, and the frame time. Drawn over the game with Dear
 // ImGui; while it is shown, what it is pointed at or typed into does not reach the game.
-class Inspector {
+class DebugOverlay {
 public:
-  Inspector(SDL_Window* window, SDL_GLContext context);
-  ~Inspector();
-  Inspector(const Inspector&) = delete;
-  Inspector& operator=(const Inspector&) = delete;
+  DebugOverlay(SDL_Window* window, SDL_GLContext context);
+  ~DebugOverlay();
+  DebugOverlay(const DebugOverlay&) = delete;
+  DebugOverlay& operator=(const DebugOverlay&) = delete;
 
   // True when the event was the inspector's own and the game must not see it.
   bool handle(const SDL_Event& event);
