@@ -5,6 +5,7 @@
     tests/web/browser_test.py SITE_DIR [--out DIR] --measure
 
 SITE_DIR holds the page (index.html and what it loads); it is served on 127.0.0.1 for the run.
+Without an index.html there the run is skipped (status 77).
 --out DIR (a fresh temporary folder when not given) keeps each test's browser profile, browser
 log and pictures. --measure prints the download size, the time to the first drawn frame and
 the frame time instead of testing.
@@ -25,6 +26,8 @@ import threading
 import unittest
 import urllib.parse
 
+# No bytecode caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import views  # noqa: E402
 from devtools import Browser, BrowserError  # noqa: E402
@@ -254,8 +257,9 @@ def main():
         return 2
     folder = args.pop(0)
     if not os.path.isfile(os.path.join(folder, "index.html")):
-        print(f"browser_test: no index.html in {folder}", file=sys.stderr)
-        return 2
+        # The browser front end is not part of this build yet: nothing to play.
+        print(f"browser_test: skipped: no page (index.html) was built in {folder}", file=sys.stderr)
+        return 77
     if args[:1] == ["--out"] and len(args) > 1:
         out = args[1]
         del args[:2]
