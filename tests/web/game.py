@@ -77,7 +77,8 @@ class Game:
     async def screen_point(self, path):
         """The centre of a UI object's rectangle in CSS pixels from the page's top left, placed as the
         game places it: the canvas covers the screen in units of its reference resolution, and each
-        object below sits in its parent's rectangle by its anchors, pivot, position and size."""
+        object below sits in its parent's rectangle by its anchors, pivot, position and size.
+        The headless browser's screen has no safe-area insets, so they play no part here."""
         width, height, ratio = await self.drawable()
         names = path.split("/")
         canvas = await self.query(names[0])
@@ -86,9 +87,15 @@ class Game:
         settings = component(canvas, "Canvas") or {}
         reference = settings.get("referenceResolution", [1280, 720])
         match = min(max(settings.get("matchWidthOrHeight", 0), 0), 1)
-        by_width = math.log2(width / reference[0])
-        by_height = math.log2(height / reference[1])
-        scale = 2 ** (by_width + (by_height - by_width) * match)
+        mode = settings.get("screenMatchMode", "MatchWidthOrHeight")
+        if mode == "Expand":
+            scale = min(width / reference[0], height / reference[1])
+        elif mode == "Shrink":
+            scale = max(width / reference[0], height / reference[1])
+        else:
+            by_width = math.log2(width / reference[0])
+            by_height = math.log2(height / reference[1])
+            scale = 2 ** (by_width + (by_height - by_width) * match)
         origin = [width / 2, height / 2]
         axes = [scale, scale]
         low = [-width / (2 * scale), -height / (2 * scale)]
