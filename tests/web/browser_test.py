@@ -100,13 +100,18 @@ async def open_game(browser, url=None):
     await page.before_load(PROBE)
     await page.navigate(url or site.url)
     game = Game(page)
+    await menu_shown(page, game)
+    return page, game
+
+
+async def menu_shown(page, game):
+    """Waits for the main menu drawn on the whole screen."""
     await game.wait_for_object(START)
     await page.until(f"""window.__probe.firstDrawnFrame !== null && (() => {{
         const c = document.querySelector('canvas');
         return c.width === Math.round({PHONE[0]} * devicePixelRatio) && c.height === Math.round({PHONE[1]} * devicePixelRatio); }})()""",
                      60, "the page's canvas drawn at the screen's size")
     await game.frames(2)
-    return page, game
 
 
 def errors_in(page):
@@ -146,6 +151,9 @@ class BrowserTest(unittest.TestCase):
             await page.screenshot(os.path.join(out, "level.png"))
             self.assertGreater(views.differing_fraction(menu, level), 0.2, "the level looks like the menu")
             self.assertIsNone(await game.query(START), "the menu's Start button is gone")
+            # The first touch let the page's sound start.
+            audio = await page.evaluate("window.__probe.audioStates()")
+            self.assertTrue(audio and all(state == "running" for state in audio), f"audio contexts: {audio}")
             self.assertNoConsoleErrors(page)
 
     @async_test
@@ -213,7 +221,7 @@ class BrowserTest(unittest.TestCase):
             self.assertGreater(abs(saved - default), 0.05, "the drag did not move the slider")
             await game.frames(10)
             await page.reload()
-            await game.wait_for_object(START)
+            await menu_shown(page, game)
             self.assertAlmostEqual(await game.field(MUSIC_SLIDER, "Slider.value"), saved, 4, "after a reload")
             self.assertNoConsoleErrors(page)
         async with browser_on(profile, self._testMethodName + "-again") as browser:

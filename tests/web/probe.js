@@ -1,6 +1,6 @@
 // Loaded before the page's own scripts: times the page's animation frames, notes its first
-// WebGL draw, and copies the canvas right after a frame was drawn, while its pixels are still
-// there (a WebGL canvas may be cleared once the frame is shown).
+// WebGL draw, keeps its audio contexts, and copies the canvas right after a frame was drawn,
+// while its pixels are still there (a WebGL canvas may be cleared once the frame is shown).
 (() => {
   const probe = {
     firstDraw: null,         // ms since the navigation began
@@ -55,6 +55,19 @@
       }
     }
   });
+
+  // Every audio context the page makes, to see them run once a finger touched the page.
+  probe.audioContexts = [];
+  if (window.AudioContext) {
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        probe.audioContexts.push(this);
+      }
+    };
+  }
+  probe.audioStates = () => probe.audioContexts.map((c) => c.state);
 
   // The canvas as it is after the next frame that draws: {width, height, rgba (base64)}.
   probe.pixels = () => new Promise((resolve) => probe.pendingCopies.push(resolve));
