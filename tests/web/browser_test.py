@@ -37,9 +37,11 @@ from game import Game, component  # noqa: E402
 PHONE = (844, 390)
 PROBE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "probe.js")).read()
 
+LEVEL = "TheGame"
 START = "Canvas/StartButton"
 SETTINGS_BUTTON = "Canvas/SettingsButton"
 MUSIC_SLIDER = "Canvas/Settings/MusicSlider"
+MUSIC_KEY = "MusicSliderValue"
 PLAYER = "Player"
 CAMERA = "Player/Camera"
 STICK = "Canvas/Stick"
@@ -134,6 +136,7 @@ class BrowserTest(unittest.TestCase):
     async def start_level(self, game):
         await game.tap_on(START)
         await game.wait_for_object(PLAYER)
+        self.assertEqual(await game.query(":scene"), LEVEL)
         # The level's first frames settle the player on the ground.
         await game.steady(PLAYER, "Transform.position")
 
@@ -219,15 +222,20 @@ class BrowserTest(unittest.TestCase):
             await game.drag((x, y), (x - PHONE[0] * 0.06, y), steps=6)
             saved = await game.steady(MUSIC_SLIDER, "Slider.value")
             self.assertGreater(abs(saved - default), 0.05, "the drag did not move the slider")
+            self.assertAlmostEqual(await game.query(f":store {MUSIC_KEY}"), saved, 4, "the game saved the slider's value")
             await game.frames(10)
             await page.reload()
             await menu_shown(page, game)
-            self.assertAlmostEqual(await game.field(MUSIC_SLIDER, "Slider.value"), saved, 4, "after a reload")
+            await self.expect_music(game, saved, "after a reload")
             self.assertNoConsoleErrors(page)
         async with browser_on(profile, self._testMethodName + "-again") as browser:
             page, game = await open_game(browser)
-            self.assertAlmostEqual(await game.field(MUSIC_SLIDER, "Slider.value"), saved, 4, "after a browser restart")
+            await self.expect_music(game, saved, "after a browser restart")
             self.assertNoConsoleErrors(page)
+
+    async def expect_music(self, game, saved, when):
+        self.assertAlmostEqual(await game.query(f":store {MUSIC_KEY}"), saved, 4, f"the saved value {when}")
+        self.assertAlmostEqual(await game.field(MUSIC_SLIDER, "Slider.value"), saved, 4, f"the slider {when}")
 
 
 async def measure():
