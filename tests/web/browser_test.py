@@ -24,14 +24,13 @@ import sys
 import tempfile
 import threading
 import unittest
-import urllib.parse
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import views  # noqa: E402
 from devtools import Browser, BrowserError  # noqa: E402
-from game import Game, component  # noqa: E402
+from game import Game  # noqa: E402
 
 # A phone held sideways (CSS pixels), as the game asks to be held.
 PHONE = (844, 390)
