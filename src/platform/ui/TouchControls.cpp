@@ -113,7 +113,7 @@ TouchGestures::Claim TouchControls::claimAt(glm::vec2 at) const {
   for (std::size_t i = 0; i < buttons.size() && i < TouchGestures::maxButtons; ++i) {
     if (contains(buttons[i].get(), screen, at)) return {TouchGestures::Role::Button, i};
   }
-  if (UiPointer::of(engine()).overControl(at)) return {};
+  if (UiPointer::of(engine()).fingerTarget(at)) return {};
   if (contains(stickZone.get(), screen, at)) return {TouchGestures::Role::Stick};
   return {TouchGestures::Role::Look};
 }

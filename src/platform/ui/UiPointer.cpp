@@ -22,6 +22,8 @@ namespace esc {
 namespace {
 
 constexpr int keypadEnter = 271;
+// How far beside a control a finger still works it, as a fraction of the screen's shorter side.
+constexpr float fingerReach = 0.03f;
 
 // An image takes the pointer where it is drawn at all; a button or slider takes it over its
 // whole rectangle.
@@ -115,6 +117,17 @@ bool UiPointer::overControl(glm::vec2 screen) const {
   return owning<Button>(top) || owning<Slider>(top);
 }
 
+GameObject* UiPointer::fingerTarget(glm::vec2 screen) const {
+  const Screen& size = engine_.screen();
+  const float reach = fingerReach * static_cast<float>(std::min(size.width, size.height));
+  const glm::vec2 probes[] = {{0, 0}, {0, reach}, {0, -reach}, {-reach, 0}, {reach, 0}};
+  for (const glm::vec2 probe : probes) {
+    GameObject* top = hit(screen + probe);
+    if (owning<Button>(top) || owning<Slider>(top)) return top;
+  }
+  return nullptr;
+}
+
 void UiPointer::step() {
   Input& input = engine_.input();
   dropStaleFocus();
@@ -160,7 +173,7 @@ void UiPointer::followTouches() {
   for (const Touch& touch : engine_.input().touches()) {
     auto held = std::find_if(fingers_.begin(), fingers_.end(), [&touch](const FingerHold& h) { return h.fingerId == touch.fingerId; });
     if (touch.phase == TouchPhase::Began && held == fingers_.end()) {
-      GameObject* top = hit(touch.position);
+      GameObject* top = fingerTarget(touch.position);
       Button* button = owning<Button>(top);
       Slider* slider = owning<Slider>(top);
       if (button && !button->interactable) button = nullptr;
@@ -172,7 +185,7 @@ void UiPointer::followTouches() {
     if (held == fingers_.end()) continue;
     if (Slider* slider = held->slider.get()) drag(*slider, touch.position);
     if (Button* button = held->button.get()) {
-      held->over = owning<Button>(hit(touch.position)) == button;
+      held->over = owning<Button>(fingerTarget(touch.position)) == button;
       if (touch.phase == TouchPhase::Ended && held->over) button->Click();
     }
     if (touch.ending()) *held = {};

@@ -21,7 +21,8 @@ class Slider;
 // While the pointer is locked (turning the view) it leaves the pointer alone. Every finger works
 // the UI as a pointer of its own: one that lands on a button presses it, and lifting it there
 // clicks; one that lands on a slider drags it; fingers that land elsewhere are left to others
-// (on-screen controls), whether the pointer is locked or not.
+// (on-screen controls), whether the pointer is locked or not. A fingertip is broad: a finger
+// that lands just beside a control, within 3% of the screen's shorter side, works it.
 class UiPointer {
 public:
   // The engine's, joining the frame the first time a button or slider asks for it.
@@ -32,6 +33,9 @@ public:
   GameObject* hit(glm::vec2 screen) const;
   // Whether a press there would go to a button or a slider.
   bool overControl(glm::vec2 screen) const;
+  // The button or slider object a finger landing there works: the one under it, or else one
+  // within a fingertip's reach (a thin slider is hard to hit square); nullptr for none.
+  GameObject* fingerTarget(glm::vec2 screen) const;
 
   // The button held down by the pointer, while the pointer is still over it.
   Button* pressed() const;
