@@ -99,23 +99,22 @@ void ValueWriter::run() {
     }
     tryNow_ = false;
     const std::uint64_t serving = requests_;
-    Pending batch;
-    batch.swap(pending_);
+    batch_.swap(pending_);
     const std::uint64_t number = submitted_;
     const auto started = Clock::now();
     lock.unlock();
     std::string why;
-    const int rc = commit(batch, why);
+    const int rc = commit(batch_, why);
     lock.lock();
     served_ = serving;
     if (rc == SQLITE_OK) {
-      if (report_.failing) report_.recovered = batch.size();
+      if (report_.failing) report_.recovered = batch_.size();
       report_.failing = false;
       report_.committed = number;
       report_.why.clear();
       committed_.store(number, std::memory_order_release);
     } else {
-      pending_.merge(batch);  // a value saved meanwhile stays the newer one
+      pending_.merge(batch_);  // a value saved meanwhile stays the newer one
       if (!report_.failing) report_.failingSince = started;
       report_.failing = true;
       report_.code = rc;
@@ -124,6 +123,9 @@ void ValueWriter::run() {
       nextTry_ = isLock(rc) ? Clock::now() : Clock::now() + kRetryInterval;
     }
     tried_.notify_all();
+    lock.unlock();
+    batch_.clear();  // outside the lock: the game's thread never waits for it
+    lock.lock();
   }
 }
 

@@ -75,6 +75,7 @@ private:
   std::condition_variable wake_;
   std::condition_variable tried_;
   Pending pending_;                  // guarded by mutex_
+  Pending batch_;                    // what the thread is committing; its own
   std::uint64_t submitted_ = 0;      // guarded by mutex_: the highest number handed over
   std::uint64_t requests_ = 0;       // guarded by mutex_: submits and retries so far
   std::uint64_t served_ = 0;         // guarded by mutex_: requests that a try has answered
