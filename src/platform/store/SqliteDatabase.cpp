@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/store/BackgroundPriority.h"
 
 namespace esc {
 
@@ -534,6 +535,7 @@ void SqliteDatabase::stopCheckpointer() {
 }
 
 void SqliteDatabase::checkpointerMain() {
+  lowerThreadPriority();
   auto report = [this](std::string text) {
     std::lock_guard lock(mutex_);
     if (!backgroundErrors_.empty()) backgroundErrors_ += '\n';

@@ -41,8 +41,9 @@ ValueTable::ValueTable(std::filesystem::path file, Log& log, const Layout& layou
 
 ValueTable::~ValueTable() {
   if (writer_) {
+    handOver({}, nullptr, true);
     writer_->waitForTries();
-    takeWriterReport();
+    takeWriterReport(true);
     // What its last try could not write gets the closing try below, on this connection.
     writer_.reset();
   }
@@ -97,7 +98,7 @@ void ValueTable::write(std::string_view key, const StoredValue& value) {
   ++writes_;
   if (writer_) {
     put(unsaved_, key, Kept{value, writes_});
-    writer_->submit(key, value, writes_);
+    if (!handOver(key, &value, false)) notHandedOver_.emplace_back(key);
     return;
   }
   if (unsaved_.empty() && db_.writable()) {
@@ -120,7 +121,8 @@ std::uint64_t ValueTable::savedCount() const { return writer_ ? writer_->committ
 
 void ValueTable::update() {
   if (writer_) {
-    takeWriterReport();  // the writer tries again by itself
+    if (!notHandedOver_.empty()) handOver({}, nullptr, false);
+    takeWriterReport(false);  // the writer tries again by itself
     return;
   }
   if (unsaved_.empty() && db_.writable()) return;
@@ -137,8 +139,9 @@ void ValueTable::retryNow() {
     if (db_.writable()) startWriter();
   }
   if (writer_) {
+    handOver({}, nullptr, true);
     writer_->retryNow();
-    takeWriterReport();
+    takeWriterReport(true);
     return;
   }
   flush();
@@ -146,19 +149,33 @@ void ValueTable::retryNow() {
 
 void ValueTable::waitForWriter() {
   if (!writer_) return;
+  handOver({}, nullptr, true);
   writer_->waitForTries();
-  takeWriterReport();
+  takeWriterReport(true);
 }
 
 void ValueTable::startWriter() {
   if (db_.diskWork() != DiskWork::Background || writer_) return;
   writer_ = std::make_unique<ValueWriter>(db_.path(), upsert_);
   // Kept while the file could not be written: all of them go now.
-  for (const auto& [key, kept] : unsaved_) writer_->submit(key, kept.value, writes_);
+  for (const auto& [key, kept] : unsaved_) notHandedOver_.push_back(key);
+  handOver({}, nullptr, true);
 }
 
-void ValueTable::takeWriterReport() {
-  const ValueWriter::Report report = writer_->takeReport();
+bool ValueTable::handOver(std::string_view key, const StoredValue* value, bool wait) {
+  ValueWriter::HandOver handOver = wait ? writer_->handOver(writes_) : writer_->tryHandOver(writes_);
+  if (!handOver) return false;
+  for (const std::string& late : notHandedOver_)
+    if (auto it = unsaved_.find(late); it != unsaved_.end()) handOver.add(late, it->second.value);
+  notHandedOver_.clear();
+  if (value) handOver.add(key, *value);
+  return true;
+}
+
+void ValueTable::takeWriterReport(bool wait) {
+  std::optional<ValueWriter::Report> taken = wait ? writer_->takeReport() : writer_->tryTakeReport();
+  if (!taken) return;
+  const ValueWriter::Report& report = *taken;
   if (report.committed > saved_) {
     saved_ = report.committed;
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoredValue.h"
@@ -86,7 +87,9 @@ private:
   bool flush();
   void failedToWrite(int rc, const std::string& why, std::chrono::steady_clock::time_point since);
   void startWriter();
-  void takeWriterReport();
+  // Hands the saves the writer has not got yet over to it; without waiting unless `wait`.
+  bool handOver(std::string_view key, const StoredValue* value, bool wait);
+  void takeWriterReport(bool wait);
   void loadSnapshot();
   void reportAccess();
   template <class Map, class Value>
@@ -110,6 +113,7 @@ private:
   std::optional<std::chrono::steady_clock::time_point> failingSince_;
   std::chrono::steady_clock::time_point nextTry_{};
   std::unique_ptr<ValueWriter> writer_;  // with DiskWork::Background, once the file is writable
+  std::vector<std::string> notHandedOver_;  // keys of kept saves the writer has not got yet
 };
 
 }  // namespace esc

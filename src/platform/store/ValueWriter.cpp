@@ -44,19 +44,31 @@ ValueWriter::~ValueWriter() {
   sqlite3_close_v2(db_);
 }
 
-void ValueWriter::submit(std::string_view key, const StoredValue& value, std::uint64_t number) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = pending_.find(key); it != pending_.end()) it->second = value;
-    else pending_.emplace(std::string(key), value);
-    submitted_ = number;
-    ++requests_;
-    tryNow_ = true;
-    wake = waiting_;
-    waiting_ = false;
-  }
-  if (wake) wake_.notify_one();
+ValueWriter::HandOver::HandOver(ValueWriter& writer, std::uint64_t number, bool wait)
+    : writer_(&writer), number_(number), lock_(writer.mutex_, std::defer_lock) {
+  if (wait) lock_.lock();
+  else lock_.try_lock();
+}
+
+ValueWriter::HandOver::HandOver(HandOver&& other) noexcept
+    : writer_(other.writer_), number_(other.number_), lock_(std::move(other.lock_)) {}
+
+void ValueWriter::HandOver::add(std::string_view key, const StoredValue& value) {
+  Pending& pending = writer_->pending_;
+  if (auto it = pending.find(key); it != pending.end()) it->second = value;
+  else pending.emplace(std::string(key), value);
+}
+
+ValueWriter::HandOver::~HandOver() {
+  if (!lock_.owns_lock()) return;
+  ValueWriter& writer = *writer_;
+  writer.submitted_ = number_;
+  ++writer.requests_;
+  writer.tryNow_ = true;
+  const bool wake = writer.waiting_;
+  writer.waiting_ = false;
+  lock_.unlock();
+  if (wake) writer.wake_.notify_one();
 }
 
 void ValueWriter::retryNow() {
@@ -76,6 +88,14 @@ void ValueWriter::waitForTries() {
 
 ValueWriter::Report ValueWriter::takeReport() {
   std::lock_guard lock(mutex_);
+  Report report = report_;
+  report_.recovered = 0;
+  return report;
+}
+
+std::optional<ValueWriter::Report> ValueWriter::tryTakeReport() {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
   Report report = report_;
   report_.recovered = 0;
   return report;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,7 +25,9 @@ namespace esc {
 // commits, so the log is caught up and started over while no commit waits; it cuts a log grown
 // past 4 MB back. Its commits do not sync: a commit is in the system's hands once it returns.
 //
-// Saves are numbered by the caller. Pending saves are held at most once per key (a later save of
+// Saves are numbered by the caller and handed over under the writer's lock, which the game's
+// thread takes only when it is free (the thread runs at a low priority and could be held up
+// while it has it); what it cannot hand over now it keeps and hands over later. Pending saves are held at most once per key (a later save of
 // a key replaces its pending one), so what waits here never outgrows the table itself; each
 // commit takes everything pending in one transaction. A commit that fails is kept and tried
 // again on the next save or after kRetryInterval; a lock is waited for kLockWait at a time.
@@ -50,8 +53,26 @@ public:
   ValueWriter(const ValueWriter&) = delete;
   ValueWriter& operator=(const ValueWriter&) = delete;
 
-  // Hands save number `number` over; numbers only grow.
-  void submit(std::string_view key, const StoredValue& value, std::uint64_t number);
+  // The writer's lock while saves are handed over; when it goes, every save numbered up to
+  // `number` has been handed over (numbers only grow) and the thread is woken.
+  class HandOver {
+  public:
+    HandOver(HandOver&& other) noexcept;
+    HandOver& operator=(HandOver&&) = delete;
+    ~HandOver();
+    explicit operator bool() const { return lock_.owns_lock(); }
+    void add(std::string_view key, const StoredValue& value);
+
+  private:
+    friend class ValueWriter;
+    HandOver(ValueWriter& writer, std::uint64_t number, bool wait);
+    ValueWriter* writer_;
+    std::uint64_t number_;
+    std::unique_lock<std::mutex> lock_;
+  };
+  // Without waiting: an empty HandOver when the thread holds the lock just now.
+  HandOver tryHandOver(std::uint64_t number) { return HandOver(*this, number, false); }
+  HandOver handOver(std::uint64_t number) { return HandOver(*this, number, true); }
   // Tries what is pending now, even before the retry interval is over.
   void retryNow();
   // Waits until every save submitted and every retry asked for so far has been tried.
@@ -59,6 +80,8 @@ public:
 
   std::uint64_t committed() const { return committed_.load(std::memory_order_acquire); }
   Report takeReport();
+  // Without waiting; nothing when the thread holds the lock just now.
+  std::optional<Report> tryTakeReport();
 
 private:
   using Pending = std::map<std::string, StoredValue, std::less<>>;
