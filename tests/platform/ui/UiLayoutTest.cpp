@@ -25,17 +25,32 @@ protected:
   // Bottom-left and top-right corners in pixels, y up.
   static std::pair<glm::vec2, glm::vec2> corners(const UiRect& r) { return {r.toScreen(r.min), r.toScreen(r.max)}; }
 
+  // A rectangle of the canvas and where its corners land.
+  struct Placement {
+    const char* what;
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    glm::vec2 low, high;
+  };
+  void expectPlaced(const Placement& c, const Screen& screen) {
+    RectTransform& rect = element(*canvas, c.what);
+    rect.anchorMin = c.anchorMin;
+    rect.anchorMax = c.anchorMax;
+    rect.pivot = c.pivot;
+    rect.anchoredPosition = c.anchoredPosition;
+    rect.sizeDelta = c.sizeDelta;
+    const auto [low, high] = corners(*screenRect(rect.gameObject(), screen));
+    EXPECT_NEAR(low.x, c.low.x, near) << c.what;
+    EXPECT_NEAR(low.y, c.low.y, near) << c.what;
+    EXPECT_NEAR(high.x, c.high.x, near) << c.what;
+    EXPECT_NEAR(high.y, c.high.y, near) << c.what;
+  }
+
   Engine engine;
   GameObject* canvas = nullptr;
 };
 
 TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceTheRectangleInItsParent) {
-  struct Case {
-    const char* what;
-    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    glm::vec2 low, high;
-  };
-  const Case cases[] = {
+  const Placement cases[] = {
       {"the defaults centre it on the parent's centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -300},
        {360, 48}, {40, 36}, {400, 84}},
       {"pinned to the top-left corner by its own top-left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50},
@@ -46,19 +61,7 @@ TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceTheRectangleInItsParent) {
        {1270, 700}},
       {"stretched across the top as a bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 30}, {0, 685}, {1280, 715}},
   };
-  for (const Case& c : cases) {
-    RectTransform& rect = element(*canvas, c.what);
-    rect.anchorMin = c.anchorMin;
-    rect.anchorMax = c.anchorMax;
-    rect.pivot = c.pivot;
-    rect.anchoredPosition = c.anchoredPosition;
-    rect.sizeDelta = c.sizeDelta;
-    const auto [low, high] = corners(*screenRect(rect.gameObject(), {1280, 720}));
-    EXPECT_NEAR(low.x, c.low.x, near) << c.what;
-    EXPECT_NEAR(low.y, c.low.y, near) << c.what;
-    EXPECT_NEAR(high.x, c.high.x, near) << c.what;
-    EXPECT_NEAR(high.y, c.high.y, near) << c.what;
-  }
+  for (const Placement& c : cases) expectPlaced(c, {1280, 720});
 }
 
 TEST_F(UiLayoutTest, TheCanvasScalesItsReferenceResolutionToTheScreen) {
@@ -147,14 +150,9 @@ TEST_F(UiLayoutTest, OnlyObjectsBelowACanvasHaveAScreenRectangle) {
 }
 
 TEST_F(UiLayoutTest, TheSafeAreaKeepsWhatIsAnchoredClearOfTheInsetsAndLetsStretchedLayersCoverThem) {
-  struct Case {
-    const char* what;
-    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    glm::vec2 low, high;
-  };
   // 40 pixels in from the left, 20 from the bottom, 60 from the right, none from the top.
   const Screen screen{1280, 720, {40, 20, 60, 0}};
-  const Case cases[] = {
+  const Placement cases[] = {
       {"pinned to the bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 50}, {50, 30}, {150, 80}},
       {"pinned to the top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1110, 660}, {1210, 710}},
       {"centred: on the safe area's centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {580, 320},
@@ -166,19 +164,7 @@ TEST_F(UiLayoutTest, TheSafeAreaKeepsWhatIsAnchoredClearOfTheInsetsAndLetsStretc
       {"stretched between the anchors 0.25 and 0.75 of the safe width", {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f},
        {0, 0}, {0, 10}, {335, 365}, {925, 375}},
   };
-  for (const Case& c : cases) {
-    RectTransform& rect = element(*canvas, c.what);
-    rect.anchorMin = c.anchorMin;
-    rect.anchorMax = c.anchorMax;
-    rect.pivot = c.pivot;
-    rect.anchoredPosition = c.anchoredPosition;
-    rect.sizeDelta = c.sizeDelta;
-    const auto [low, high] = corners(*screenRect(rect.gameObject(), screen));
-    EXPECT_NEAR(low.x, c.low.x, near) << c.what;
-    EXPECT_NEAR(low.y, c.low.y, near) << c.what;
-    EXPECT_NEAR(high.x, c.high.x, near) << c.what;
-    EXPECT_NEAR(high.y, c.high.y, near) << c.what;
-  }
+  for (const Placement& c : cases) expectPlaced(c, screen);
 }
 
 TEST_F(UiLayoutTest, WhatIsAnchoredInsideAStretchedLayerStaysClearOfTheInsetsToo) {
