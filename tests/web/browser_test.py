@@ -43,7 +43,12 @@ MUSIC_SLIDER = "Canvas/Settings/MusicSlider"
 MUSIC_KEY = "MusicSliderValue"
 PLAYER = "Player"
 CAMERA = "Player/Camera"
-STICK = "Canvas/Stick"
+STICK = "Canvas/Touch/Controls/Stick"
+JUMP = "Canvas/Touch/Controls/Jump"
+RETRY_MENU = "Canvas/RetryMenu"
+HOME = "Canvas/RetryMenu/HomeButton"
+TURN_PHONE = "TurnPhone"
+MENU = "MainMenu"
 
 site = None
 out = None
@@ -93,24 +98,24 @@ async def browser_on(profile, name):
         await browser.close()
 
 
-async def open_game(browser, url=None):
+async def open_game(browser, screen=PHONE):
     """The page on a phone's screen, its probe loaded first; waits for the main menu."""
     page = await browser.open_page()
     await page.enable()
-    await page.phone(*PHONE)
+    await page.phone(*screen)
     await page.before_load(PROBE)
-    await page.navigate(url or site.url)
+    await page.navigate(site.url)
     game = Game(page)
-    await menu_shown(page, game)
+    await menu_shown(page, game, screen)
     return page, game
 
 
-async def menu_shown(page, game):
+async def menu_shown(page, game, screen=PHONE):
     """Waits for the main menu drawn on the whole screen."""
     await game.wait_for_object(START)
     await page.until(f"""window.__probe.firstDrawnFrame !== null && (() => {{
         const c = document.querySelector('canvas');
-        return c.width === Math.round({PHONE[0]} * devicePixelRatio) && c.height === Math.round({PHONE[1]} * devicePixelRatio); }})()""",
+        return c.width === Math.round({screen[0]} * devicePixelRatio) && c.height === Math.round({screen[1]} * devicePixelRatio); }})()""",
                      60, "the page's canvas drawn at the screen's size")
     await game.frames(2)
 
@@ -204,6 +209,60 @@ class BrowserTest(unittest.TestCase):
             sideways = moved[0] * math.cos(yaw) - moved[1] * math.sin(yaw)
             self.assertGreater(ahead, 0.5, f"the player went from {start} to {end}")
             self.assertLess(abs(sideways), ahead * 0.25, f"the player went from {start} to {end}")
+            self.assertNoConsoleErrors(page)
+
+    @async_test
+    async def test_the_level_is_played_by_touch_and_left_for_the_menu(self):
+        async with browser_on(self.profile(), self._testMethodName) as browser:
+            page, game = await open_game(browser)
+            await self.start_level(game)
+            stick = await game.screen_point(STICK)
+            jump = await game.screen_point(JUMP)
+            # The stick steers toward each point in turn (x, z on the ground; the view looks
+            # along +z, +x to its right): over the hurdle with a tap on Jump, up and down the
+            # stairs, then off the course beside the conveyor's belt, which opens the retry menu.
+            route = [((0, 6.4), False), ((0, 7), True), ((0, 12), False), ((3.2, 24), False), ((3.2, 29), False)]
+            finger = (stick[0], stick[1], 0)
+            await page.touch("touchStart", [finger])
+            reach = PHONE[1] * 0.15
+            for (x, z), jumps in route:
+                while not (await game.query(RETRY_MENU))["shown"]:
+                    position = await game.field(PLAYER, "Transform.position")
+                    self.assertGreater(position[1], -20, "the player fell without the retry menu")
+                    dx, dz = x - position[0], z - position[2]
+                    if dz <= 0:
+                        break
+                    length = math.hypot(dx, dz)
+                    finger = (stick[0] + reach * dx / length, stick[1] - reach * dz / length, 0)
+                    await page.touch("touchMove", [finger])
+                    await game.frames(2)
+                if jumps:
+                    # A second finger on Jump while the first holds the stick, then lifted.
+                    await page.touch("touchStart", [finger, (jump[0], jump[1], 1)])
+                    await game.frames(2)
+                    await page.touch("touchMove", [finger])
+            await game.until_shown(RETRY_MENU, timeout=30)
+            await page.touch("touchEnd", [])
+            await game.frames(30)
+            await page.screenshot(os.path.join(out, "retry.png"))
+            await game.tap_on(HOME)
+            await game.wait_for_object(START)
+            self.assertEqual(await game.query(":scene"), MENU)
+            self.assertNoConsoleErrors(page)
+
+    @async_test
+    async def test_the_game_asks_for_the_phone_turned_while_it_is_held_upright(self):
+        async with browser_on(self.profile(), self._testMethodName) as browser:
+            upright = (PHONE[1], PHONE[0])
+            page, game = await open_game(browser, upright)
+            self.assertEqual(await game.query(":screen"), list(upright))
+            self.assertTrue((await game.query(TURN_PHONE))["shown"], "held upright, the request shows")
+            # Turned sideways: the page's new size is the game's screen, and the request goes.
+            await page.phone(*PHONE)
+            await page.until(f"window.escapade.query(':screen').join() === '{PHONE[0]},{PHONE[1]}'", 10,
+                             "the game's screen follows the page's size")
+            await game.frames(3)
+            self.assertFalse((await game.query(TURN_PHONE))["shown"], "held sideways, the request is gone")
             self.assertNoConsoleErrors(page)
 
     @async_test

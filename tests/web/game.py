@@ -48,6 +48,14 @@ class Game:
             await asyncio.sleep(0.1)
         return found
 
+    async def until_shown(self, path, timeout=30):
+        """Waits until the object at `path` is shown (it and its parents active)."""
+        deadline = time.monotonic() + timeout
+        while not ((found := await self.query(path)) and found["shown"]):
+            if time.monotonic() > deadline:
+                raise BrowserError(f"{path} was not shown in {timeout} s")
+            await self.frames(2)
+
     async def steady(self, path, type_field, timeout=10, tolerance=1e-3):
         """A field's value once two readings a few frames apart agree."""
         deadline = time.monotonic() + timeout
