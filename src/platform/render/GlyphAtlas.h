@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 #include <unordered_map>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/WindowOptions.h"
+#include "play/WindowOptions.h"
 #include "platform/core/Result.h"
 
 #include <SDL.h>
@@ -10,7 +10,8 @@
 
 namespace esc {
 
-// The SDL window with its OpenGL 3.3 core context, current on this thread while it lives.
+// The SDL window with its OpenGL 3.3 core context (in the browser: the page's canvas with WebGL 2),
+// current on this thread while it lives.
 class GameWindow {
 public:
   // Fails, with a one-line reason, when there is no display or no OpenGL 3.3; never null otherwise.
