@@ -6,6 +6,7 @@
 #include "play/SdlKeys.h"
 #include "play/SoundPlayer.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Picture.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// OpenGL through libepoxy on the desktop (desktop GL or GLES, whichever context is current);
-// in the browser, WebGL 2 through emscripten's OpenGL ES 3.0 headers.
+// The desktop resolves OpenGL through libepoxy, desktop GL or GLES, whichever context is
+// current; the browser's context is always WebGL 2, which is GLES 3.0.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
@@ -10,12 +10,11 @@
 
 namespace esc {
 
-// Whether the current context speaks OpenGL ES (and WebGL 2) rather than desktop OpenGL.
-inline bool glContextIsEs() {
+inline bool isDesktopGl() {
 #ifdef __EMSCRIPTEN__
-  return true;
+  return false;
 #else
-  return !epoxy_is_desktop_gl();
+  return epoxy_is_desktop_gl();
 #endif
 }
 
