@@ -6,6 +6,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/UiLayout.h"
 
 #include <map>
 #include <string>
@@ -68,6 +69,19 @@ Json storeJson(Host& host, std::string_view store, std::string_view key) {
   return Json();
 }
 
+// Where a UI object is on screen, in pixels from the screen's top-left corner, y down, as a
+// page's touches and clicks count them.
+Json rectJson(Engine& engine, std::string_view path) {
+  const SceneDriver driver(engine);
+  Result<GameObject&> object = driver.find(path);
+  if (!object) return failure(object.error());
+  const std::optional<UiRect> rect = screenRect(*object, engine.screen());
+  if (!rect) return failure("\"" + object->path() + "\" lies in no canvas");
+  const glm::vec2 centre = rect->center();
+  const glm::vec2 size = rect->pixelSize();
+  return {{"center", {centre.x, static_cast<float>(engine.screen().height) - centre.y}}, {"size", {size.x, size.y}}};
+}
+
 Json engineJson(Host& host, std::string_view query) {
   const std::size_t blank = query.find(' ');
   const std::string_view word = query.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
@@ -76,8 +90,9 @@ Json engineJson(Host& host, std::string_view query) {
   if (word == "scene" && rest.empty()) return engine.activeScene().name();
   if (word == "screen" && rest.empty()) return Json::array({engine.screen().width, engine.screen().height});
   if (word == "store" || word == "pref") return storeJson(host, word, rest);
+  if (word == "rect") return rectJson(engine, rest);
   return failure("unknown query \"" + std::string(query) + "\"; the queries are PATH, PATH Type.field, :scene, "
-                 ":screen, :store KEY and :pref KEY");
+                 ":screen, :rect PATH, :store KEY and :pref KEY");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ class Host;
 //   PATH Type.field     that field's value, as `expect field` reads it
 //   :scene              the active scene's name
 //   :screen             the screen's [width, height] in pixels
+//   :rect PATH          a UI object's {"center": [x, y], "size": [width, height]} in pixels from
+//                       the screen's top-left corner, y down, as a page's touches count them
 //   :store KEY          the save store's value under KEY, null when it was never saved
 //   :pref KEY           the same for the preferences store
 // PATH is an object path as in scenarios; it may hold blanks. What cannot be answered is

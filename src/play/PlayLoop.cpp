@@ -139,6 +139,7 @@ void PlayLoop::handle(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger itself is handled below
+      usingTouch_ = false;
       // Pointer motion up is positive, as the engine's axes count it.
       const glm::vec2 motion(static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel));
       input.moveMouse(screenPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
@@ -148,6 +149,7 @@ void PlayLoop::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      usingTouch_ = false;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const glm::vec2 at = screenPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       if (down && pressesServiceClose(at)) break;
@@ -160,6 +162,7 @@ void PlayLoop::handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      usingTouch_ = true;
       if (event.type == SDL_FINGERDOWN && finger_ < 0) finger_ = event.tfinger.fingerId;
       if (event.tfinger.fingerId != finger_) break;
       int width = 0;
@@ -230,10 +233,11 @@ void PlayLoop::releaseEverything() {
 
 // The pointer is locked in the level and the HUD showcase while the window has focus and no
 // menu that frees it is shown; Escape frees it until the next click on no button or slider.
+// Fingers have no pointer to lock (a phone's browser refuses to).
 void PlayLoop::followPointerLock() {
   const std::string& scene = engine_.activeScene().name();
   const bool inLevel = scene == "TheGame" || scene == "HudShowcase";
-  engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_ && !menuShown());
+  engine_.input().setPointerLocked(inLevel && focused_ && !pointerReleased_ && !menuShown() && !usingTouch_);
   window_.setPointerLocked(engine_.input().pointerLocked());
 }
 

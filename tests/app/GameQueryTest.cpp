@@ -4,6 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 
@@ -75,6 +76,22 @@ TEST_F(GameQueryTest, TheEngineAndTheStoresAnswerQueriesOfTheirOwn) {
   EXPECT_TRUE(queryGame(host, ":scene").is_string());
 }
 
+TEST_F(GameQueryTest, AUiObjectsPlaceIsCountedFromTheScreensTopLeftAsTouchesAre) {
+  Engine& engine = host.engine();
+  engine.screen() = {1280, 720};
+  GameObject& canvas = engine.createObject("Canvas");
+  canvas.addComponent<RectTransform>();
+  GameObject& button = engine.createObject("Start");
+  button.transform().setParent(&canvas.transform());
+  auto& rect = button.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};  // the top edge's middle
+  rect.sizeDelta = {200, 100};
+  rect.anchoredPosition = {0, -100};
+  const Json place = queryGame(host, ":rect Canvas/Start");
+  EXPECT_EQ(place["center"], Json::array({640.0, 100.0}));
+  EXPECT_EQ(place["size"], Json::array({200.0, 100.0}));
+}
+
 TEST_F(GameQueryTest, WhatCannotBeAnsweredSaysWhy) {
   struct Case {
     const char* query;
@@ -88,6 +105,8 @@ TEST_F(GameQueryTest, WhatCannotBeAnsweredSaysWhy) {
       {"Volume value", "expected Type.field, not \"value\""},
       {":store", ":store needs a key"},
       {":weather", "unknown query \":weather\""},
+      {":rect Main Menu", "\"Main Menu\" lies in no canvas"},
+      {":rect Nowhere", "no object at \"Nowhere\""},
   };
   for (const Case& c : cases) {
     const Json answer = queryGame(host, c.query);

@@ -1,0 +1,75 @@
+#include "browser/PersistentFolder.h"
+
+#include "platform/host/Host.h"
+#include "platform/store/PreferencesStore.h"
+#include "platform/store/SaveStore.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+namespace esc {
+
+namespace {
+
+std::function<void()>& whenRead() {
+  static std::function<void()> ready;
+  return ready;
+}
+
+bool writing = false;  // a write of the folder is in flight
+bool writeAgain = false;  // saves came in during it
+
+// clang-format off
+EM_JS(void, mountIndexedFolder, (const char* pathText), {
+  const path = UTF8ToString(pathText);
+  FS.mkdir(path);
+  FS.mount(IDBFS, {}, path);
+  FS.syncfs(true, error => {
+    if (error) console.error("The saved games could not be read back: " + error);
+    _escapadeFolderRead();
+  });
+});
+
+EM_JS(void, writeIndexedFolder, (), {
+  FS.syncfs(false, error => {
+    if (error) console.error("The saved games could not be written: " + error);
+    _escapadeFolderWritten();
+  });
+});
+// clang-format on
+
+void startWrite() {
+  writing = true;
+  writeAgain = false;
+  writeIndexedFolder();
+}
+
+}  // namespace
+
+void PersistentFolder::mount(std::function<void()> ready) {
+  whenRead() = std::move(ready);
+  mountIndexedFolder(path);
+}
+
+void PersistentFolder::afterFrame(Host& host) {
+  const std::uint64_t committed = host.saves().savedCount() + host.prefs().table().savedCount();
+  if (committed == committed_) return;
+  committed_ = committed;
+  if (writing) {
+    writeAgain = true;
+  } else {
+    startWrite();
+  }
+}
+
+}  // namespace esc
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escapadeFolderRead() {
+  if (auto ready = std::exchange(esc::whenRead(), {})) ready();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escapadeFolderWritten() {
+  esc::writing = false;
+  if (esc::writeAgain) esc::startWrite();
+}
