@@ -11,6 +11,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -19,8 +20,9 @@ namespace esc {
 
 namespace {
 
-// Where the page's program finds the game's packed files.
+// Where the page's program finds the game's packed files and its face.
 constexpr const char* gameFiles = "/escapade";
+constexpr const char* gameFont = "/escapade/fonts/DejaVuSans.ttf";
 
 struct BrowserGame {
   WindowOptions options;
@@ -93,6 +95,7 @@ void start() {
 
 int main() {
   setenv("ESCAPADE_HOME", esc::gameFiles, 0);
+  setenv("ESCAPADE_FONT", esc::gameFont, 0);
   esc::PersistentFolder::mount(esc::start);
   return 0;
 }
