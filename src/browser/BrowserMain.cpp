@@ -28,7 +28,6 @@ struct BrowserGame {
   WindowOptions options;
   std::unique_ptr<PlaySession> session;
   std::unique_ptr<PlayLoop> loop;
-  PersistentFolder folder;
   int frameRate = 0;  // the target the browser's frame timing follows
   bool drawn = false;
 };
@@ -52,7 +51,6 @@ void frame() {
     emscripten_cancel_main_loop();
     return;
   }
-  playing.folder.afterFrame(playing.session->host());
   followFrameRate(playing);
   if (step == PlayLoop::Step::Drawn && !playing.drawn) {
     playing.drawn = true;
@@ -82,6 +80,7 @@ void start() {
   game->session = std::move(*session);
   game->session->engine().log().listen(PageInterface::toConsole);
   PageInterface::install(game->session->host());
+  PersistentFolder::watch(game->session->host());
   if (Status loaded = game->session->loadMenu(); !loaded) {
     return PageInterface::fail("The game cannot start: " + loaded.error());
   }

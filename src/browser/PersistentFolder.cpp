@@ -3,6 +3,7 @@
 #include "platform/host/Host.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/store/SqliteDatabase.h"
 
 #include <emscripten.h>
 
@@ -45,6 +46,14 @@ void startWrite() {
   writeIndexedFolder();
 }
 
+void requestWrite() {
+  if (writing) {
+    writeAgain = true;
+  } else {
+    startWrite();
+  }
+}
+
 }  // namespace
 
 void PersistentFolder::mount(std::function<void()> ready) {
@@ -52,15 +61,9 @@ void PersistentFolder::mount(std::function<void()> ready) {
   mountIndexedFolder(path);
 }
 
-void PersistentFolder::afterFrame(Host& host) {
-  const std::uint64_t committed = host.saves().savedCount() + host.prefs().table().savedCount();
-  if (committed == committed_) return;
-  committed_ = committed;
-  if (writing) {
-    writeAgain = true;
-  } else {
-    startWrite();
-  }
+void PersistentFolder::watch(Host& host) {
+  host.saves().database().setAfterCommit(requestWrite);
+  host.prefs().database().setAfterCommit(requestWrite);
 }
 
 }  // namespace esc

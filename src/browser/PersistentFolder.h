@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 namespace esc {
@@ -18,12 +17,9 @@ public:
   // error line on the console, and the game starts on what could be read.
   static void mount(std::function<void()> ready);
 
-  // After each frame: a store that committed since the last call has the folder written out.
-  // One write at a time; saves that come in during one are written by the next.
-  void afterFrame(Host& host);
-
-private:
-  std::uint64_t committed_ = 0;  // the stores' commits written out, or being written
+  // Each commit of the host's stores has the folder written out. One write at a time; what
+  // is committed during one is written by the next.
+  static void watch(Host& host);
 };
 
 }  // namespace esc

@@ -4,7 +4,31 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace esc {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's #safe element sits at the safe-area insets; its offsets, in device pixels, go to
+// `out` as left, bottom, right, top.
+// clang-format off
+EM_JS(void, readSafeInsets, (float* out), {
+  const safe = document.getElementById("safe");
+  if (!safe) return;
+  const style = getComputedStyle(safe);
+  const ratio = window.devicePixelRatio || 1;
+  ["left", "bottom", "right", "top"].forEach((edge, i) => {
+    HEAPF32[(out >> 2) + i] = (parseFloat(style[edge]) || 0) * ratio;
+  });
+});
+// clang-format on
+
+}  // namespace
+#endif
 
 Result<std::unique_ptr<GameWindow>> GameWindow::open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -68,6 +92,16 @@ glm::vec2 GameWindow::pixelsPerPoint() const {
   if (pointsWide <= 0 || pointsHigh <= 0) return {1, 1};
   return {static_cast<float>(width) / static_cast<float>(pointsWide),
           static_cast<float>(height) / static_cast<float>(pointsHigh)};
+}
+
+SafeInsets GameWindow::safeInsets() const {
+#ifdef __EMSCRIPTEN__
+  float edges[4] = {0, 0, 0, 0};
+  readSafeInsets(edges);
+  return {edges[0], edges[1], edges[2], edges[3]};
+#else
+  return {};
+#endif
 }
 
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }

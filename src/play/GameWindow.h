@@ -2,6 +2,7 @@
 
 #include "play/WindowOptions.h"
 #include "platform/core/Result.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
@@ -24,6 +25,9 @@ public:
   void drawableSize(int& width, int& height) const;
   // Pixels drawn per unit of SDL's window coordinates (mouse and touch come in those), x and y.
   glm::vec2 pixelsPerPoint() const;
+  // The screen's safe area in drawn pixels: in the browser the page's env(safe-area-inset-*),
+  // on the desktop none.
+  SafeInsets safeInsets() const;
   void swap();
   // Between the window and the desktop's full screen, without reloading anything.
   void toggleFullscreen();

@@ -78,7 +78,6 @@ private:
   bool pointerReleased_ = false;
   bool usingTouch_ = false;  // the last press or motion came from a finger
   int status_ = 0;
-  SDL_FingerID finger_ = -1;                  // the finger working as the pointer
   std::array<int, 2> scriptedPointer_{0, 0};  // where the script has put the mouse
 };
 
