@@ -3,19 +3,10 @@ objects' places on the screen, touches on them, and copies of its canvas."""
 
 import asyncio
 import json
-import math
 import time
 
 import views
 from devtools import BrowserError
-
-
-def component(dump, type_name):
-    """The fields of the first component of `type_name` in an object's dump, or None."""
-    for c in dump.get("components", []):
-        if c.get("type") == type_name:
-            return c.get("fields", {})
-    return None
 
 
 class Game:
@@ -83,51 +74,12 @@ class Game:
             "(() => { const c = document.querySelector('canvas'); return [c.width, c.height, devicePixelRatio]; })()")
 
     async def screen_point(self, path):
-        """The centre of a UI object's rectangle in CSS pixels from the page's top left, placed as the
-        game places it: the canvas covers the screen in units of its reference resolution, and each
-        object below sits in its parent's rectangle by its anchors, pivot, position and size.
-        The headless browser's screen has no safe-area insets, so they play no part here."""
-        width, height, ratio = await self.drawable()
-        names = path.split("/")
-        canvas = await self.query(names[0])
-        if canvas is None:
-            raise BrowserError(f"no canvas {names[0]}")
-        settings = component(canvas, "Canvas") or {}
-        reference = settings.get("referenceResolution", [1280, 720])
-        match = min(max(settings.get("matchWidthOrHeight", 0), 0), 1)
-        mode = settings.get("screenMatchMode", "MatchWidthOrHeight")
-        if mode == "Expand":
-            scale = min(width / reference[0], height / reference[1])
-        elif mode == "Shrink":
-            scale = max(width / reference[0], height / reference[1])
-        else:
-            by_width = math.log2(width / reference[0])
-            by_height = math.log2(height / reference[1])
-            scale = 2 ** (by_width + (by_height - by_width) * match)
-        origin = [width / 2, height / 2]
-        axes = [scale, scale]
-        low = [-width / (2 * scale), -height / (2 * scale)]
-        high = [-low[0], -low[1]]
-        for i in range(1, len(names)):
-            dump = await self.query("/".join(names[: i + 1]))
-            if dump is None:
-                raise BrowserError(f"no object {'/'.join(names[: i + 1])}")
-            rect = component(dump, "RectTransform")
-            local_scale = (component(dump, "Transform") or {}).get("localScale", [1, 1, 1])
-            if rect:
-                span = [high[k] - low[k] for k in range(2)]
-                anchor_low = [low[k] + rect.get("anchorMin", [0.5, 0.5])[k] * span[k] for k in range(2)]
-                anchor_high = [low[k] + rect.get("anchorMax", [0.5, 0.5])[k] * span[k] for k in range(2)]
-                pivot = rect.get("pivot", [0.5, 0.5])
-                size = [anchor_high[k] - anchor_low[k] + rect.get("sizeDelta", [100, 100])[k] for k in range(2)]
-                in_parent = [anchor_low[k] + (anchor_high[k] - anchor_low[k]) * pivot[k]
-                             + rect.get("anchoredPosition", [0, 0])[k] for k in range(2)]
-                origin = [origin[k] + axes[k] * in_parent[k] for k in range(2)]
-                low = [-pivot[k] * size[k] for k in range(2)]
-                high = [(1 - pivot[k]) * size[k] for k in range(2)]
-            axes = [axes[k] * local_scale[k] for k in range(2)]
-        centre = [origin[k] + axes[k] * (low[k] + high[k]) / 2 for k in range(2)]
-        return centre[0] / ratio, (height - centre[1]) / ratio
+        """The centre of a UI object's rectangle on the page, in CSS pixels from its top left."""
+        rect = await self.query(f":rect {path}")
+        if rect is None:
+            raise BrowserError(f"{path} is no UI object on the screen")
+        ratio = await self.page.evaluate("devicePixelRatio")
+        return rect["center"][0] / ratio, rect["center"][1] / ratio
 
     async def tap(self, x, y, finger=0):
         await self.page.touch("touchStart", [(x, y, finger)])
