@@ -1,0 +1,48 @@
+# The browser build (the web preset, on emscripten's toolchain file). Its libraries come from
+# Debian's source packages, built by scripts/web-deps into a cached sysroot that is found here
+# like a system's own folders.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "ESCAPADE_WEB needs emscripten's toolchain file: configure with `cmake --preset web`")
+endif()
+
+# Fast when the sysroot for these pins is there already; builds it (a few minutes) when not.
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-deps OUTPUT_VARIABLE ESCAPADE_WEB_SYSROOT
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-deps)
+message(STATUS "Web libraries: ${ESCAPADE_WEB_SYSROOT}")
+list(APPEND CMAKE_FIND_ROOT_PATH ${ESCAPADE_WEB_SYSROOT})
+list(APPEND CMAKE_PREFIX_PATH ${ESCAPADE_WEB_SYSROOT})
+set(ENV{PKG_CONFIG_LIBDIR} "${ESCAPADE_WEB_SYSROOT}/lib/pkgconfig:${ESCAPADE_WEB_SYSROOT}/share/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
+
+# Library exceptions stay catchable, as on the desktop; memory grows with the scene. The
+# coroutines are the toolchain's std::experimental ones, which it calls deprecated.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# A program run by node on the build machine (a test, a build-time tool): the machine's own
+# files, and its exit status as the process's.
+add_library(escapade_node_program INTERFACE)
+target_link_options(escapade_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+
+# The page's program: WebGL 2 only, downloads through the browser's fetch, saves on a folder
+# kept in IndexedDB, and the game's files packed beside it under /escapade (scenes/,
+# settings/escapade.json, assets/), where ESCAPADE_HOME finds them.
+add_library(escapade_web_page INTERFACE)
+target_link_options(escapade_web_page INTERFACE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/escapade/scenes"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/settings/escapade.json@/escapade/settings/escapade.json"
+  "SHELL:--preload-file ${ESCAPADE_ASSETS_DIR}@/escapade/assets")
+
+# Makes `target` the page's program: its script, wasm and packed files land in the build's top
+# folder (build/web/) beside `page`, the HTML that loads them, and it is relinked when a
+# scene, the settings or a generated asset changes.
+function(escapade_web_page_program target page)
+  target_link_libraries(${target} PRIVATE escapade_web_page)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(${target} escapade_sounds)
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/* ${CMAKE_SOURCE_DIR}/settings/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
+  configure_file(${page} ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+endfunction()
