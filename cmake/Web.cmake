@@ -44,22 +44,15 @@ target_link_options(escapade_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME
 
 # The page's program: WebGL 2 only, downloads through the browser's fetch, saves on a folder
 # kept in IndexedDB, and the game's files packed beside it under /escapade (scenes/,
-# settings/escapade.json, assets/), where ESCAPADE_HOME finds them.
-add_library(escapade_web_page INTERFACE)
-target_link_options(escapade_web_page INTERFACE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/escapade/scenes"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/settings/escapade.json@/escapade/settings/escapade.json"
-  "SHELL:--preload-file ${ESCAPADE_ASSETS_DIR}@/escapade/assets")
-
-# Makes `target` the page's program: its script, wasm and packed files land in the build's top
-# folder (build/web/) beside `page`, the HTML that loads them, and it is relinked when a
+# settings/escapade.json, assets/), where ESCAPADE_HOME finds them. It is relinked when a
 # scene, the settings or a generated asset changes.
-function(escapade_web_page_program target page)
-  target_link_libraries(${target} PRIVATE escapade_web_page)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+function(escapade_web_page_program target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/escapade/scenes"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/settings/escapade.json@/escapade/settings/escapade.json"
+    "SHELL:--preload-file ${ESCAPADE_ASSETS_DIR}@/escapade/assets")
   add_dependencies(${target} escapade_sounds)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/* ${CMAKE_SOURCE_DIR}/settings/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
-  configure_file(${page} ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 endfunction()
