@@ -1,9 +1,11 @@
 #include "app/GameQuery.h"
 
+#include "app/ServiceScreens.h"
 #include "app/driver/SceneDriver.h"
 #include "platform/host/Host.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AdsService.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/UiLayout.h"
@@ -69,17 +71,34 @@ Json storeJson(Host& host, std::string_view store, std::string_view key) {
   return Json();
 }
 
-// Where a UI object is on screen, in pixels from the screen's top-left corner, y down, as a
-// page's touches and clicks count them.
+// A rectangle on screen in pixels from the screen's top-left corner, y down, as a page's
+// touches and clicks count them.
+Json placeJson(const UiRect& rect, const Screen& screen) {
+  const glm::vec2 centre = rect.center();
+  const glm::vec2 size = rect.pixelSize();
+  return {{"center", {centre.x, static_cast<float>(screen.height) - centre.y}}, {"size", {size.x, size.y}}};
+}
+
 Json rectJson(Engine& engine, std::string_view path) {
   const SceneDriver driver(engine);
   Result<GameObject&> object = driver.find(path);
   if (!object) return failure(object.error());
   const std::optional<UiRect> rect = screenRect(*object, engine.screen());
   if (!rect) return failure("\"" + object->path() + "\" lies in no canvas");
-  const glm::vec2 centre = rect->center();
-  const glm::vec2 size = rect->pixelSize();
-  return {{"center", {centre.x, static_cast<float>(engine.screen().height) - centre.y}}, {"size", {size.x, size.y}}};
+  return placeJson(*rect, engine.screen());
+}
+
+// The ad over the game, drawn by the services' screens rather than the scene, so that a page's
+// player (or test) can wait for it and close it as a person does.
+Json adsJson(Host& host) {
+  const AdsService& ads = host.ads();
+  const AdsService::Showing showing = ads.showing();
+  const std::optional<UiRect> close = ServiceScreens(host).closeButton(host.engine().screen());
+  return {{"showing", showing == AdsService::Showing::None           ? "none"
+                      : showing == AdsService::Showing::Interstitial ? "interstitial"
+                                                                     : "rewarded"},
+          {"interstitialReady", ads.isInterstitialAvailable()},
+          {"close", close ? placeJson(*close, host.engine().screen()) : Json()}};
 }
 
 Json engineJson(Host& host, std::string_view query) {
@@ -91,8 +110,9 @@ Json engineJson(Host& host, std::string_view query) {
   if (word == "screen" && rest.empty()) return Json::array({engine.screen().width, engine.screen().height});
   if (word == "store" || word == "pref") return storeJson(host, word, rest);
   if (word == "rect") return rectJson(engine, rest);
+  if (word == "ads" && rest.empty()) return adsJson(host);
   return failure("unknown query \"" + std::string(query) + "\"; the queries are PATH, PATH Type.field, :scene, "
-                 ":screen, :rect PATH, :store KEY and :pref KEY");
+                 ":screen, :rect PATH, :ads, :store KEY and :pref KEY");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ class Host;
 //   :screen             the screen's [width, height] in pixels
 //   :rect PATH          a UI object's {"center": [x, y], "size": [width, height]} in pixels from
 //                       the screen's top-left corner, y down, as a page's touches count them
+//   :ads                the ad over the game: {"showing": "none", "interstitial" or "rewarded",
+//                       "interstitialReady": whether one is loaded, "close": its close button's
+//                       place as :rect gives it, null until it may be pressed}
 //   :store KEY          the save store's value under KEY, null when it was never saved
 //   :pref KEY           the same for the preferences store
 // PATH is an object path as in scenarios; it may hold blanks. What cannot be answered is

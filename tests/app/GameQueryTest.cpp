@@ -2,6 +2,7 @@
 #include "app/GameSetup.h"
 #include "platform/host/Host.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AdsService.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/RectTransform.h"
@@ -92,6 +93,23 @@ TEST_F(GameQueryTest, AUiObjectsPlaceIsCountedFromTheScreensTopLeftAsTouchesAre)
   EXPECT_EQ(place["size"], Json::array({200.0, 100.0}));
 }
 
+TEST_F(GameQueryTest, TheAdOverTheGameShowsItsCloseButtonOnceItMayBePressed) {
+  host.engine().screen() = {1280, 720};
+  AdsService& ads = host.ads();
+  EXPECT_EQ(queryGame(host, ":ads"), (Json{{"showing", "none"}, {"interstitialReady", false}, {"close", nullptr}}));
+  ads.setReady(AdsService::Kind::Interstitial, true);
+  EXPECT_EQ(queryGame(host, ":ads")["interstitialReady"], true);
+  ads.update(10);
+  ads.showInterstitial([] {});
+  const Json shown = queryGame(host, ":ads");
+  EXPECT_EQ(shown["showing"], "interstitial");
+  EXPECT_EQ(shown["close"], nullptr) << "not before its delay";
+  ads.update(10 + AdsService::closeDelaySeconds);
+  const Json closable = queryGame(host, ":ads");
+  EXPECT_EQ(closable["close"]["center"], Json::array({1224.0, 56.0})) << "in the top-right corner";
+  EXPECT_EQ(closable["close"]["size"], Json::array({64.0, 64.0}));
+}
+
 TEST_F(GameQueryTest, WhatCannotBeAnsweredSaysWhy) {
   struct Case {
     const char* query;
@@ -105,6 +123,7 @@ TEST_F(GameQueryTest, WhatCannotBeAnsweredSaysWhy) {
       {"Volume value", "expected Type.field, not \"value\""},
       {":store", ":store needs a key"},
       {":weather", "unknown query \":weather\""},
+      {":ads now", "unknown query \":ads now\""},
       {":rect Main Menu", "\"Main Menu\" lies in no canvas"},
       {":rect Nowhere", "no object at \"Nowhere\""},
   };

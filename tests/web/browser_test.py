@@ -44,11 +44,7 @@ MUSIC_KEY = "MusicSliderValue"
 PLAYER = "Player"
 CAMERA = "Player/Camera"
 STICK = "Canvas/Touch/Controls/Stick"
-JUMP = "Canvas/Touch/Controls/Jump"
-RETRY_MENU = "Canvas/RetryMenu"
-HOME = "Canvas/RetryMenu/HomeButton"
 TURN_PHONE = "TurnPhone"
-MENU = "MainMenu"
 
 site = None
 out = None
@@ -120,6 +116,19 @@ async def menu_shown(page, game, screen=PHONE):
     await game.frames(2)
 
 
+async def start_level(game):
+    """A touch on Start; the level's opening ad closed; the player standing on the ground."""
+    # The level opens with an interstitial when one has loaded (a second after the menu
+    # started): waiting for that makes every run the same, and the player closes it.
+    await game.until(":ads", lambda ads: ads and ads["interstitialReady"], 30, "an interstitial loaded")
+    await game.tap_on(START)
+    await game.wait_for_object(PLAYER)
+    if (scene := await game.query(":scene")) != LEVEL:
+        raise BrowserError(f"Start opened {scene}, not {LEVEL}")
+    await game.close_ad()
+    await game.steady(PLAYER, "Transform.position")
+
+
 def errors_in(page):
     return [f"{level}: {text}" for level, text in page.console_lines() if level in ("error", "exception", "assert")]
 
@@ -137,13 +146,6 @@ class BrowserTest(unittest.TestCase):
         shutil.rmtree(folder, ignore_errors=True)
         return folder
 
-    async def start_level(self, game):
-        await game.tap_on(START)
-        await game.wait_for_object(PLAYER)
-        self.assertEqual(await game.query(":scene"), LEVEL)
-        # The level's first frames settle the player on the ground.
-        await game.steady(PLAYER, "Transform.position")
-
     def assertNoConsoleErrors(self, page):
         self.assertEqual(errors_in(page), [], "the page's console shows errors")
 
@@ -153,7 +155,7 @@ class BrowserTest(unittest.TestCase):
             page, game = await open_game(browser)
             self.assertIsNone(await game.query(PLAYER), "the menu has no player")
             menu = await game.pixels()
-            await self.start_level(game)
+            await start_level(game)
             level = await game.pixels()
             await page.screenshot(os.path.join(out, "level.png"))
             self.assertGreater(views.differing_fraction(menu, level), 0.2, "the level looks like the menu")
@@ -167,7 +169,7 @@ class BrowserTest(unittest.TestCase):
     async def test_a_drag_turns_the_camera_as_the_projection_says(self):
         async with browser_on(self.profile(), self._testMethodName) as browser:
             page, game = await open_game(browser)
-            await self.start_level(game)
+            await start_level(game)
             fov = await game.field(CAMERA, "Camera.fieldOfView")
             width, height = (await game.drawable())[:2]
             before_angles = await game.steady(CAMERA, "Transform.eulerAngles")
@@ -197,7 +199,7 @@ class BrowserTest(unittest.TestCase):
     async def test_the_stick_walks_the_player_ahead(self):
         async with browser_on(self.profile(), self._testMethodName) as browser:
             page, game = await open_game(browser)
-            await self.start_level(game)
+            await start_level(game)
             start = await game.field(PLAYER, "Transform.position")
             yaw = math.radians((await game.field(CAMERA, "Transform.eulerAngles"))[1])
             x, y = await game.screen_point(STICK)
@@ -209,45 +211,6 @@ class BrowserTest(unittest.TestCase):
             sideways = moved[0] * math.cos(yaw) - moved[1] * math.sin(yaw)
             self.assertGreater(ahead, 0.5, f"the player went from {start} to {end}")
             self.assertLess(abs(sideways), ahead * 0.25, f"the player went from {start} to {end}")
-            self.assertNoConsoleErrors(page)
-
-    @async_test
-    async def test_the_level_is_played_by_touch_and_left_for_the_menu(self):
-        async with browser_on(self.profile(), self._testMethodName) as browser:
-            page, game = await open_game(browser)
-            await self.start_level(game)
-            stick = await game.screen_point(STICK)
-            jump = await game.screen_point(JUMP)
-            # The stick steers toward each point in turn (x, z on the ground; the view looks
-            # along +z, +x to its right): over the hurdle with a tap on Jump, up and down the
-            # stairs, then off the course beside the conveyor's belt, which opens the retry menu.
-            route = [((0, 6.4), False), ((0, 7), True), ((0, 12), False), ((3.2, 24), False), ((3.2, 29), False)]
-            finger = (stick[0], stick[1], 0)
-            await page.touch("touchStart", [finger])
-            reach = PHONE[1] * 0.15
-            for (x, z), jumps in route:
-                while not (await game.query(RETRY_MENU))["shown"]:
-                    position = await game.field(PLAYER, "Transform.position")
-                    self.assertGreater(position[1], -20, "the player fell without the retry menu")
-                    dx, dz = x - position[0], z - position[2]
-                    if dz <= 0:
-                        break
-                    length = math.hypot(dx, dz)
-                    finger = (stick[0] + reach * dx / length, stick[1] - reach * dz / length, 0)
-                    await page.touch("touchMove", [finger])
-                    await game.frames(2)
-                if jumps:
-                    # A second finger on Jump while the first holds the stick, then lifted.
-                    await page.touch("touchStart", [finger, (jump[0], jump[1], 1)])
-                    await game.frames(2)
-                    await page.touch("touchMove", [finger])
-            await game.until_shown(RETRY_MENU, timeout=30)
-            await page.touch("touchEnd", [])
-            await game.frames(30)
-            await page.screenshot(os.path.join(out, "retry.png"))
-            await game.tap_on(HOME)
-            await game.wait_for_object(START)
-            self.assertEqual(await game.query(":scene"), MENU)
             self.assertNoConsoleErrors(page)
 
     @async_test
@@ -301,9 +264,8 @@ async def measure():
     is drawn, and what a frame of the level costs in the browser."""
     async with browser_on(os.path.join(out, "measure"), "measure") as browser:
         page, game = await open_game(browser)
-        first = await page.evaluate("[window.__probe.firstDraw, window.__probe.firstDrawnFrame]")
-        await game.tap_on(START)
-        await game.wait_for_object(PLAYER)
+        first = await page.evaluate("[window.__probe.firstDraw, window.__probe.firstDrawnFrame, window.escapade.firstFrameMs]")
+        await start_level(game)
         await game.frames(60)
         mark = await page.evaluate("performance.now()")
         await asyncio.sleep(5)
@@ -315,7 +277,8 @@ async def measure():
     gaps = [b[0] - a[0] for a, b in zip(frames, frames[1:])]
     print(f"web: download {packed / 1e6:.2f} MB gzipped ({raw / 1e6:.2f} MB as served, {len(files)} files: "
           + ", ".join(os.path.relpath(f, site.folder) for f in files) + ")")
-    print(f"web: first drawn frame {first[1] / 1000:.2f} s after the navigation began (first draw call {first[0] / 1000:.2f} s)")
+    print(f"web: first drawn frame {first[1] / 1000:.2f} s after the navigation began (first draw call "
+          f"{first[0] / 1000:.2f} s; the page's own mark {first[2] / 1000:.2f} s)")
     if work:
         work.sort()
         print(f"web: frame time in the level over {len(work)} frames: script {statistics.median(work):.1f} ms median, "

@@ -15,15 +15,12 @@ class Game:
 
     async def query(self, path):
         """What the scenario runner's dump shows for `path` ("Object/Path" or "Object/Path Type.field"),
-        as JSON; None when the path names nothing (or the game is not running yet)."""
+        parsed from JSON; None when the path names nothing (or the game is not running yet)."""
         reply = await self.page.evaluate(
             f"window.escapade && window.escapade.query ? window.escapade.query({json.dumps(path)}) : null")
-        if reply is None:
+        if isinstance(reply, dict) and "error" in reply:
             return None
-        value = json.loads(reply) if isinstance(reply, str) else reply
-        if isinstance(value, dict) and "error" in value:
-            return None
-        return value
+        return reply
 
     async def field(self, path, type_field):
         value = await self.query(f"{path} {type_field}")
@@ -39,13 +36,26 @@ class Game:
             await asyncio.sleep(0.1)
         return found
 
+    async def until(self, query, holds, timeout, what):
+        """The answer to `query` once `holds(answer)`, polled every other frame."""
+        deadline = time.monotonic() + timeout
+        while not holds(answer := await self.query(query)):
+            if time.monotonic() > deadline:
+                raise BrowserError(f"{what}: not so after {timeout} s (last {query}: {answer})")
+            await self.frames(2)
+        return answer
+
+    async def close_ad(self, timeout=20):
+        """Waits for an interstitial over the game and closes it with a tap on its close button
+        once that may be pressed, as a player does."""
+        ad = await self.until(":ads", lambda a: a and a["close"], timeout, "an ad that may be closed")
+        ratio = await self.page.evaluate("devicePixelRatio")
+        await self.tap(ad["close"]["center"][0] / ratio, ad["close"]["center"][1] / ratio)
+        await self.until(":ads", lambda a: a and a["showing"] == "none", timeout, "the ad closed")
+
     async def until_shown(self, path, timeout=30):
         """Waits until the object at `path` is shown (it and its parents active)."""
-        deadline = time.monotonic() + timeout
-        while not ((found := await self.query(path)) and found["shown"]):
-            if time.monotonic() > deadline:
-                raise BrowserError(f"{path} was not shown in {timeout} s")
-            await self.frames(2)
+        await self.until(path, lambda found: found and found["shown"], timeout, f"{path} shown")
 
     async def steady(self, path, type_field, timeout=10, tolerance=1e-3):
         """A field's value once two readings a few frames apart agree."""
