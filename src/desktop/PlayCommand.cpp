@@ -85,12 +85,13 @@ void pushButton(Uint32 type, Uint8 button, std::array<int, 2> at) {
   SDL_PushEvent(&event);
 }
 
-// A scripted finger: "down", "move" or "up" at fractions of the window's width and height.
-void pushFinger(const std::string& phase, float x, float y) {
+// A scripted finger (numbered from 1): "down", "move" or "up" at fractions of the window's
+// width and height.
+void pushFinger(const std::string& phase, float x, float y, const std::string& finger) {
   SDL_Event event{};
   event.type = phase == "down" ? SDL_FINGERDOWN : phase == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
   event.tfinger.touchId = 1;
-  event.tfinger.fingerId = 1;
+  event.tfinger.fingerId = finger.empty() ? 1 : std::atoi(finger.c_str());
   event.tfinger.x = x;
   event.tfinger.y = y;
   event.tfinger.pressure = 1;
@@ -196,29 +197,17 @@ private:
         if (const int code = engineButtonFor(event.button.button)) input.setKey(code, down);
         break;
       }
-      // One finger works as the pointer with its left button held; other fingers are ignored.
+      // Every finger goes to the engine's touches; one landing on the close button of a
+      // service's screen only closes it.
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        if (event.type == SDL_FINGERDOWN && finger_ < 0) finger_ = event.tfinger.fingerId;
-        if (event.tfinger.fingerId != finger_) break;
         int width = 0;
         int height = 0;
         window_.drawableSize(width, height);
-        const glm::vec2 at(event.tfinger.x * static_cast<float>(width), (1 - event.tfinger.y) * static_cast<float>(height));
-        const glm::vec2 motion(event.tfinger.dx * static_cast<float>(width), -event.tfinger.dy * static_cast<float>(height));
-        input.moveMouse(at, motion * options_.mouseScale);
-        if (event.type == SDL_FINGERDOWN && pressesServiceClose(at)) {
-          finger_ = -1;
-          break;
-        }
-        if (event.type == SDL_FINGERDOWN) {
-          pressAt(at);
-          input.setKey(KeyCode::Mouse0, true);
-        } else if (event.type == SDL_FINGERUP) {
-          input.setKey(KeyCode::Mouse0, false);
-          finger_ = -1;
-        }
+        const FingerEvent finger = engineFingerFor(event.tfinger, width, height);
+        if (finger.phase == TouchPhase::Began && pressesServiceClose(finger.position)) break;
+        input.feedTouch(finger.fingerId, finger.phase, finger.position);
         break;
       }
       default: break;
@@ -265,6 +254,7 @@ private:
   // Keys held when the focus went would otherwise stay down for good.
   void releaseEverything() {
     for (int code = 1; code <= KeyCode::Last; ++code) engine_.input().setKey(code, false);
+    engine_.input().cancelTouches();
     pointerReleased_ = true;
   }
 
@@ -330,9 +320,10 @@ private:
         int pointsHigh = 0;
         SDL_GetWindowSize(window_.sdlWindow(), &pointsWide, &pointsHigh);
         pushFinger(word(0), static_cast<float>(at[0]) / static_cast<float>(std::max(pointsWide, 1)),
-                   static_cast<float>(at[1]) / static_cast<float>(std::max(pointsHigh, 1)));
+                   static_cast<float>(at[1]) / static_cast<float>(std::max(pointsHigh, 1)), word(3));
       } else if (action.verb == "touch") {
-        pushFinger(word(0), static_cast<float>(std::atof(word(1).c_str())), static_cast<float>(std::atof(word(2).c_str())));
+        pushFinger(word(0), static_cast<float>(std::atof(word(1).c_str())), static_cast<float>(std::atof(word(2).c_str())),
+                   word(3));
       } else if (action.verb == "capture") {
         captures_.push_back(word(0));
       } else if (action.verb == "quit") {
@@ -397,7 +388,6 @@ private:
   bool focused_ = true;
   bool pointerReleased_ = false;
   int status_ = 0;
-  SDL_FingerID finger_ = -1;                   // the finger working as the pointer
   std::array<int, 2> scriptedPointer_{0, 0};  // where the script has put the mouse
   DebugOverlay inspector_;
 };
