@@ -1,11 +1,14 @@
-// Save store write latency: one committed saveInt, and the worst single save over a long run.
+// Save store latency: what a saveInt costs the game's thread, and the worst single save over a
+// long run. The writer thread commits behind it; the run's end waits for everything to be saved.
 //
 // Each save is timed on its own, so the counters give true per-save figures (median_us,
 // p99_us, p9999_us, max_us). Two shapes of load:
-//  - back-to-back: saves with no pause at all. The checkpointer catches up between commits
-//    and empties the WAL once it has grown past its limit (see wal_MB).
-//  - paced: bursts of saves with a short idle gap between them, as in the game (saves follow
-//    events, not a tight loop).
+//  - back-to-back: saves with no pause at all, update() every 100 saves as a frame would. The
+//    writer commits what is pending in one transaction and checkpoints between commits (see
+//    wal_MB, the log's largest size).
+//  - paced: bursts of 100 saves, each burst a frame with update(), 2 ms apart.
+// BM_TimedNothing runs the same timed loops around an empty call: what the machine alone adds
+// to the worst figures (a shared machine's other work, the host taking the processor away).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -67,7 +70,7 @@ double timedSave(esc::SaveStore& store, const std::string& key, int value) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// One saveInt, committed (WAL, synchronous=NORMAL). Target: median under 25 µs.
+// One saveInt, handed to the writer. Target: median under 25 µs.
 // `burst` saves, then `gapMs` idle (not timed); burst 0 means back-to-back.
 void saveIntBenchmark(benchmark::State& state, int burst, int gapMs) {
   BenchDir dir;
@@ -85,6 +88,7 @@ void saveIntBenchmark(benchmark::State& state, int burst, int gapMs) {
       if (value % burst == 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
     }
   }
+  store.table().waitForWriter();
   state.counters["wal_MB"] = walMegabytes(dir.path());
   reportLatencies(state, std::move(us));
   if (!log.lines().empty()) state.SkipWithError(log.lines().front().text.c_str());
@@ -101,50 +105,78 @@ BENCHMARK(BM_SaveIntPaced)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// `saves` saves over 1,000 keys, each timed. Target: no single save over 1 ms.
-void runBenchmark(benchmark::State& state, int saves, int burst, int gapMs) {
-  const int kSaves = saves;
+constexpr int kBurst = 100;
+
+// `saves` saves over 1,000 keys, each timed, with update() once per burst (timed apart: the
+// frame's share of saving). Target: no single save over 1 ms.
+void runBenchmark(benchmark::State& state, int saves, int gapMs) {
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("level-" + std::to_string(i) + "-best");
   std::vector<double> us;
+  double updateMaxUs = 0.0;
   for (auto _ : state) {
     BenchDir dir;
     esc::Log log;
     {
       esc::SaveStore store(dir.path() / "save.db", log);
-      us.assign(kSaves, 0.0);
+      us.assign(static_cast<std::size_t>(saves), 0.0);
       double walPeak = 0.0;
-      for (int i = 0; i < kSaves; ++i) {
+      for (int i = 0; i < saves; ++i) {
         us[static_cast<std::size_t>(i)] = timedSave(store, keys[static_cast<std::size_t>(i) % keys.size()], i);
-        if (burst > 0 && (i + 1) % burst == 0) {
-          walPeak = std::max(walPeak, walMegabytes(dir.path()));
-          std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-        }
+        if ((i + 1) % kBurst != 0) continue;
+        const auto start = Clock::now();
+        store.update();
+        updateMaxUs = std::max(updateMaxUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        if ((i + 1) % (kBurst * 100) == 0) walPeak = std::max(walPeak, walMegabytes(dir.path()));
+        if (gapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
       }
+      store.table().waitForWriter();
       state.counters["wal_MB"] = std::max(walPeak, walMegabytes(dir.path()));
-      state.counters["checkpoints"] = static_cast<double>(store.database().checkpointsDone());
+      state.counters["unsaved"] = static_cast<double>(store.saveCount() - store.savedCount());
     }
     if (!log.lines().empty()) state.SkipWithError(log.lines().front().text.c_str());
+  }
+  state.counters["update_max_us"] = updateMaxUs;
+  reportLatencies(state, us);
+}
+
+void BM_SaveIntRun100k(benchmark::State& state) { runBenchmark(state, 100'000, 0); }
+BENCHMARK(BM_SaveIntRun100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100'000, 2); }
+BENCHMARK(BM_SaveIntRun100kPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A million saves, back to back and at game rates.
+void BM_SaveIntRun1M(benchmark::State& state) { runBenchmark(state, 1'000'000, 0); }
+BENCHMARK(BM_SaveIntRun1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveIntRun1MPaced(benchmark::State& state) { runBenchmark(state, 1'000'000, 2); }
+BENCHMARK(BM_SaveIntRun1MPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same million timed calls around nothing: the machine's own share of the worst figures.
+void timedNothing(benchmark::State& state, int gapMs) {
+  std::vector<double> us;
+  for (auto _ : state) {
+    us.assign(1'000'000, 0.0);
+    for (std::size_t i = 0; i < us.size(); ++i) {
+      const auto start = Clock::now();
+      benchmark::ClobberMemory();
+      us[i] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      if (gapMs > 0 && (i + 1) % kBurst == 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    }
   }
   reportLatencies(state, us);
 }
 
-void BM_SaveIntRun100k(benchmark::State& state) { runBenchmark(state, 100'000, 0, 0); }
-BENCHMARK(BM_SaveIntRun100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_TimedNothing1M(benchmark::State& state) { timedNothing(state, 0); }
+BENCHMARK(BM_TimedNothing1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SaveIntRun100kPaced(benchmark::State& state) { runBenchmark(state, 100'000, 100, 2); }
-BENCHMARK(BM_SaveIntRun100kPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A million saves, back to back and at game rates (bursts of 100 with 2 ms between them).
-void BM_SaveIntRun1M(benchmark::State& state) { runBenchmark(state, 1'000'000, 0, 0); }
-BENCHMARK(BM_SaveIntRun1M)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_SaveIntRun1MPaced(benchmark::State& state) { runBenchmark(state, 1'000'000, 100, 2); }
-BENCHMARK(BM_SaveIntRun1MPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_TimedNothing1MPaced(benchmark::State& state) { timedNothing(state, 2); }
+BENCHMARK(BM_TimedNothing1MPaced)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One saveInt while another connection holds the write lock for the whole run: each save is
-// kept and tries the lock once. Target: median under 25 µs, no single save over 1 ms (the
-// frame never waits for the lock).
+// kept while the writer waits for the lock. Target: median under 25 µs, no single save over
+// 1 ms (the frame never waits for the lock).
 void BM_SaveIntWhileLocked(benchmark::State& state) {
   BenchDir dir;
   esc::Log log;

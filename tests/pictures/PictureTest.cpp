@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ReferencePictureTest,
                                            ReferenceCase{"Damage.scenario", "damage.png", {1280, 720}},
                                            ReferenceCase{"HouseAd.scenario", "house-ad.png", {1280, 720}},
                                            ReferenceCase{"Missions.scenario", "missions-800x600.png", {800, 600}},
-                                           ReferenceCase{"Missions.scenario", "missions-1920x1080.png", {1920, 1080}}),
+                                           ReferenceCase{"Missions.scenario", "missions-1920x1080.png", {1920, 1080}},
+                                           ReferenceCase{"Touch.scenario", "touch.png", {844, 390}},
+                                           ReferenceCase{"TurnPhone.scenario", "turn-phone.png", {390, 844}}),
                          [](const auto& param) {
                            std::string name = std::filesystem::path(param.param.reference).stem().string();
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -8,7 +8,7 @@ namespace esc {
 namespace {
 
 // A 200 by 100 rectangle centred on (300, 200), one unit a pixel.
-const UiRect rect{{300, 200}, glm::mat2(1), {-100, -50}, {100, 50}};
+const UiRect rect{{300, 200}, glm::mat2(1), {-100, -50}, {100, 50}, {0, 0}, {0, 0}};
 
 float areaOf(const UiGeometry& g) {
   float area = 0;

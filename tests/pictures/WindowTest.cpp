@@ -153,6 +153,40 @@ TEST_F(WindowTest, TheMouseDragsTheMusicSliderAndClicksStart) {
   EXPECT_GT(differingFraction(level, picture("menu.png")), 0.2) << "the level is not the menu";
 }
 
+// The game played by fingers alone: a tap on Start loads the level and shows the touch
+// controls, a drag on the free part of the screen turns the view, and the stick, pushed
+// forward while a second finger rests on the screen, walks ahead.
+TEST_F(WindowTest, FingersStartTheLevelTurnTheViewAndWalkWithTheStick) {
+  const std::string dir = folder.string();
+  const int status = play("3 touch down on Canvas/StartButton\n"
+                          "4 touch up on Canvas/StartButton\n"
+                          "14 touch down 0.6 0.3\n"
+                          "15 touch up 0.6 0.3\n"
+                          "18 capture " + dir + "/level.png\n"
+                          "19 touch down 0.6 0.3 2\n"
+                          "20 touch move 0.8 0.3 2\n"
+                          "21 touch up 0.8 0.3 2\n"
+                          "24 capture " + dir + "/turned.png\n"
+                          "25 touch down on Canvas/Touch/Controls/Stick 3\n"
+                          "26 touch move 0.17 0.45 3\n"
+                          "27 touch down 0.6 0.3 4\n"
+                          "50 capture " + dir + "/walked.png\n"
+                          "51 touch up 0.17 0.45 3\n"
+                          "52 touch up 0.6 0.3 4\n"
+                          "53 quit\n");
+  std::ifstream log(folder / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(status, 0) << output;
+
+  const Texture level = picture("level.png");
+  expectTheCourseStartAhead(level);
+  // The jump button's white arrow, at the bottom right.
+  const Rgb arrow = at(level, 427, 202);
+  EXPECT_GT(std::min({arrow.r, arrow.g, arrow.b}), 200) << arrow.r << " " << arrow.g << " " << arrow.b;
+  EXPECT_GT(differingFraction(picture("turned.png"), level), 0.1) << "the drag turned the view";
+  EXPECT_GT(differingFraction(picture("walked.png"), picture("turned.png")), 0.05) << "the stick walked ahead";
+}
+
 // F1 lays the inspector over the game, and takes it away again.
 TEST_F(WindowTest, F1ShowsAndHidesTheInspector) {
   const std::string dir = folder.string();

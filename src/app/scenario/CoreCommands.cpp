@@ -11,6 +11,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/UiLayout.h"
 
 #include <cmath>
 #include <limits>
@@ -84,7 +85,18 @@ void setScreen(ScenarioStep& s) {
   const int width = s.integer(1);
   const int height = s.integer(2);
   if (width <= 0 || height <= 0) s.stop("the screen needs a positive width and height");
-  s.engine().screen() = {width, height};
+  s.engine().screen().width = width;
+  s.engine().screen().height = height;
+}
+
+// The screen's safe area, as insets in pixels from its left, bottom, right and top edges.
+void setSafeArea(ScenarioStep& s) {
+  s.tokens(5);
+  SafeInsets insets{s.number(1), s.number(2), s.number(3), s.number(4)};
+  if (!(insets.left >= 0 && insets.bottom >= 0 && insets.right >= 0 && insets.top >= 0)) {
+    s.stop("safe-area insets are 0 or more pixels");
+  }
+  s.engine().screen().safeInsets = insets;
 }
 
 void setFrameTime(ScenarioStep& s) {
@@ -203,6 +215,30 @@ void movePointer(ScenarioStep& s) {
   if (action == "tap") s.run.keysToRelease.push_back(KeyCode::Mouse0);
 }
 
+// A finger, named by any whole number, at X Y screen pixels from the bottom-left corner, y up,
+// or on the centre of a UI object: it lands (down), moves, lifts (up), or lands and lifts before
+// the next frame (tap, seen as landing in one frame and lifting in the next).
+void touchScreen(ScenarioStep& s) {
+  s.tokens(5);
+  const std::string& action = s.word(1);
+  if (action != "move" && action != "down" && action != "up" && action != "tap") {
+    s.stop("expected touch down, touch move, touch up or touch tap, then the finger and X Y (or on PATH)");
+  }
+  const int finger = s.integer(2);
+  glm::vec2 at;
+  if (s.word(3) == "on") {
+    const std::optional<UiRect> rect = screenRect(s.object(4), s.engine().screen());
+    if (!rect) s.stop("\"" + s.word(4) + "\" lies in no canvas");
+    at = rect->center();
+  } else {
+    at = {s.number(3), s.number(4)};
+  }
+  Input& input = s.engine().input();
+  if (action == "down" || action == "tap") input.feedTouch(finger, TouchPhase::Began, at);
+  if (action == "move") input.feedTouch(finger, TouchPhase::Moved, at);
+  if (action == "up" || action == "tap") input.feedTouch(finger, TouchPhase::Ended, at);
+}
+
 void holdAxis(ScenarioStep& s) {
   s.tokens(3);
   if (!s.engine().input().holdAxis(s.word(1), s.number(2))) s.stop("unknown axis \"" + s.word(1) + "\"");
@@ -253,6 +289,7 @@ constexpr ScenarioCommand commands[] = {
     {"seed", seedRandom},
     {"timescale", setTimeScale},
     {"screen", setScreen},
+    {"safearea", setSafeArea},
     {"dt", setFrameTime},
     {"frames", runFrames},
     {"wait", waitSeconds},
@@ -262,6 +299,7 @@ constexpr ScenarioCommand commands[] = {
     {"destroy", destroyObject},
     {"key", pressKey},
     {"pointer", movePointer},
+    {"touch", touchScreen},
     {"axis", holdAxis},
     {"log", clearLog},
     {"dump", dump},

@@ -164,20 +164,33 @@ bool Input::anyKey() const { return down_.any(); }
 float Input::getAxis(std::string_view name) const {
   const Axis* a = axis(name);
   if (!a) return 0;
-  return a->isHeld ? a->held : a->value;
+  if (a->isHeld) return a->held;
+  return a->pointerComponent >= 0 ? a->value + a->driven : std::clamp(a->value + a->driven, -1.0f, 1.0f);
 }
 
 float Input::getAxisRaw(std::string_view name) const {
   const Axis* a = axis(name);
   if (!a) return 0;
   if (a->isHeld) return a->held;
-  return a->pointerComponent >= 0 ? a->value : rawFromKeys(*a);
+  return a->pointerComponent >= 0 ? a->value + a->driven : std::clamp(rawFromKeys(*a) + a->driven, -1.0f, 1.0f);
 }
 
 void Input::setKey(int code, bool down) {
   if (code <= 0 || code > KeyCode::Last) return;
   if (down && !requested_[code]) pressedSinceFrame_[code] = true;
+  if (down) touchInUse_ = false;
   requested_[code] = down;
+}
+
+void Input::driveKey(int code) {
+  if (code <= 0 || code > KeyCode::Last) return;
+  down_[code] = true;
+  wentDown_[code] = !previous_[code];
+  wentUp_[code] = false;
+}
+
+void Input::driveAxis(std::string_view name, float value) {
+  if (Axis* a = axis(name)) a->driven += value;
 }
 
 bool Input::holdAxis(std::string_view name, float value) {
@@ -195,6 +208,41 @@ void Input::releaseAxis(std::string_view name) {
 void Input::moveMouse(glm::vec2 position, glm::vec2 delta) {
   mousePosition_ = position;
   pendingMouseDelta_ += delta;
+  if (delta != glm::vec2(0)) touchInUse_ = false;
+}
+
+void Input::feedTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
+  Finger* f = finger(fingerId);
+  switch (phase) {
+    case TouchPhase::Began:
+      touchInUse_ = true;
+      if (f) {
+        // Landing again before its lift was latched: the finger simply stays down.
+        *f = {fingerId, position};
+      } else if (fingerCount_ < maxTouches) {
+        fingers_[fingerCount_++] = {fingerId, position};
+      }
+      break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (f && !f->up) f->position = position;
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (f && !f->up) {
+        f->position = position;
+        f->up = true;
+        f->canceled = phase == TouchPhase::Canceled;
+      }
+      break;
+  }
+}
+
+void Input::cancelTouches() {
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    Finger& f = fingers_[i];
+    if (!f.up) f = {f.id, f.position, true, true};
+  }
 }
 
 void Input::beginFrame(float unscaledDeltaTime) {
@@ -205,11 +253,15 @@ void Input::beginFrame(float unscaledDeltaTime) {
   wentDown_ = down_ & ~was;
   wentUp_ = was & ~down_;
   pressedSinceFrame_.reset();
+  previous_ = was;
+  latched_ = down_;
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0);
+  latchTouches();
 
   const float step = axisSpeed * unscaledDeltaTime;
   for (Axis& a : axes_) {
+    a.driven = 0;
     if (a.pointerComponent >= 0) {
       a.value = mouseDelta_[a.pointerComponent];
     } else if (a.isHeld) {
@@ -221,6 +273,49 @@ void Input::beginFrame(float unscaledDeltaTime) {
       a.value = a.value < target ? std::min(a.value + step, target) : std::max(a.value - step, target);
     }
   }
+}
+
+void Input::latchTouches() {
+  // Touches that ended in the frame before are gone.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < touchCount_; ++i) {
+    if (!touches_[i].ending()) touches_[kept++] = touches_[i];
+  }
+  touchCount_ = kept;
+  std::size_t stillFed = 0;
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    Finger& f = fingers_[i];
+    bool forget = false;
+    if (Touch* t = latchedTouch(f.id)) {
+      t->deltaPosition = f.position - t->position;
+      t->position = f.position;
+      if (f.up) {
+        t->phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+        forget = true;
+      } else {
+        t->phase = t->deltaPosition != glm::vec2(0) ? TouchPhase::Moved : TouchPhase::Stationary;
+      }
+    } else {
+      // Landed since the last frame; one that also lifted ends in the next frame.
+      touches_[touchCount_++] = {f.id, TouchPhase::Began, f.position, {0, 0}, f.position};
+    }
+    if (!forget) fingers_[stillFed++] = f;
+  }
+  fingerCount_ = stillFed;
+}
+
+Input::Finger* Input::finger(int id) {
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    if (fingers_[i].id == id) return &fingers_[i];
+  }
+  return nullptr;
+}
+
+Touch* Input::latchedTouch(int id) {
+  for (std::size_t i = 0; i < touchCount_; ++i) {
+    if (touches_[i].fingerId == id) return &touches_[i];
+  }
+  return nullptr;
 }
 
 float Input::rawFromKeys(const Axis& a) const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/input/Touch.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +41,14 @@ int keyCodeFromName(std::string_view name);
 // The name of a key code ("Space", "W", "Alpha7", ...); the number as text when it has none.
 std::string keyCodeName(int code);
 
-// Keyboard, pointer and named axes. The window (or a scenario) feeds key changes in between
-// frames; each frame latches them, so "went down this frame" holds for exactly one frame.
+// Keyboard, pointer, touches and named axes. The window (or a scenario) feeds key changes and
+// fingers in between frames; each frame latches them, so "went down this frame" holds for
+// exactly one frame.
 class Input {
 public:
+  // Fingers beyond this many at once are ignored until one lifts.
+  static constexpr std::size_t maxTouches = 10;
+
   bool getKey(int code) const;
   bool getKeyDown(int code) const;
   bool getKeyUp(int code) const;
@@ -53,6 +60,12 @@ public:
   float getAxis(std::string_view name) const;
   float getAxisRaw(std::string_view name) const;
 
+  // This frame's fingers, in the order they landed.
+  std::span<const Touch> touches() const { return {touches_.data(), touchCount_}; }
+  // Whether the player last played by touch rather than with the keyboard or the mouse; on-screen
+  // controls show while it holds.
+  bool touchInUse() const { return touchInUse_; }
+
   glm::vec2 mousePosition() const { return mousePosition_; }
   bool pointerLocked() const { return pointerLocked_; }
   void setPointerLocked(bool locked) { pointerLocked_ = locked; }
@@ -63,6 +76,19 @@ public:
   bool holdAxis(std::string_view name, float value);
   void releaseAxis(std::string_view name);
   void moveMouse(glm::vec2 position, glm::vec2 delta);
+  // A finger landing (Began), moving (Moved), lifting (Ended) or taken away by the system
+  // (Canceled) at `position`, screen pixels from the bottom-left, y up. Moves and lifts of a
+  // finger that is not down are ignored, and so is an eleventh finger.
+  void feedTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  // Every finger down is taken away, as when the window loses the focus.
+  void cancelTouches();
+
+  // On-screen controls drive keys and axes for the frame being played, after it latched: a
+  // driven key reads as held (and as gone down when it was not held the frame before); a driven
+  // value adds to a key axis (kept within -1 to 1, unsmoothed) or to a pointer axis's motion.
+  // What is driven lasts for this frame only, so a control drives again each frame.
+  void driveKey(int code);
+  void driveAxis(std::string_view name, float value);
 
   // Called by the frame loop first thing in each frame, with the real frame time.
   void beginFrame(float unscaledDeltaTime);
@@ -77,7 +103,18 @@ private:
     float value = 0;  // smoothed, or this frame's pointer motion
     float held = 0;
     bool isHeld = false;
+    float driven = 0;  // by on-screen controls, this frame
   };
+  // A finger as fed since the last frame; it is forgotten once its lift is latched.
+  struct Finger {
+    int id = 0;
+    glm::vec2 position{0, 0};
+    bool up = false;
+    bool canceled = false;
+  };
+  void latchTouches();
+  Finger* finger(int id);
+  Touch* latchedTouch(int id);
   float rawFromKeys(const Axis& axis) const;
   Axis* axis(std::string_view name);
   const Axis* axis(std::string_view name) const;
@@ -87,6 +124,8 @@ private:
   std::bitset<KeyCode::Last + 1> wentDown_;
   std::bitset<KeyCode::Last + 1> wentUp_;
   std::bitset<KeyCode::Last + 1> pressedSinceFrame_;  // so that a tap between frames is seen
+  std::bitset<KeyCode::Last + 1> latched_;            // down_ before anything was driven
+  std::bitset<KeyCode::Last + 1> previous_;           // down_ of the frame before
   std::vector<Axis> axes_{
       {"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},
       {"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}},
@@ -97,6 +136,11 @@ private:
   glm::vec2 mouseDelta_{0};
   glm::vec2 pendingMouseDelta_{0};
   bool pointerLocked_ = false;
+  std::array<Finger, maxTouches> fingers_{};
+  std::size_t fingerCount_ = 0;
+  std::array<Touch, maxTouches> touches_{};
+  std::size_t touchCount_ = 0;
+  bool touchInUse_ = false;
 };
 
 }  // namespace esc

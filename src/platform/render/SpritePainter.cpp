@@ -342,6 +342,59 @@ Texture vignette() {
   return p.texture();
 }
 
+// The stick's base: a dim disc with a light rim and a notch toward each way it moves.
+Texture touchStick() {
+  Painter p(128, 128);
+  p.fill([](float x, float y) { return circle(x, y, 64, 64, 61); }, {0, 0, 0, 0.28f});
+  p.fill([](float x, float y) { return std::abs(circle(x, y, 64, 64, 58)) - 2; }, {1, 1, 1, 0.75f});
+  const Rgba mark{1, 1, 1, 0.6f};
+  for (int way = 0; way < 4; ++way) {
+    const float dx[] = {0, 1, 0, -1};
+    const float dy[] = {-1, 0, 1, 0};
+    const float tipX = 64 + dx[way] * 48, tipY = 64 + dy[way] * 48;
+    const float backX = 64 + dx[way] * 38, backY = 64 + dy[way] * 38;
+    const std::vector<std::array<float, 2>> head{
+        {tipX, tipY}, {backX - dy[way] * 8, backY + dx[way] * 8}, {backX + dy[way] * 8, backY - dx[way] * 8}};
+    p.fill([&](float x, float y) { return convex(x, y, head); }, mark);
+  }
+  return p.texture();
+}
+
+Texture touchKnob() {
+  Painter p(96, 96);
+  p.fill([](float x, float y) { return circle(x, y, 48, 51, 40); }, {0, 0, 0, 0.3f});
+  p.fill([](float x, float y) { return circle(x, y, 48, 48, 38); }, {1, 1, 1, 0.92f});
+  p.fill([](float x, float y) { return std::abs(circle(x, y, 48, 48, 26)) - 1.5f; }, {0.7f, 0.74f, 0.8f, 1});
+  return p.texture();
+}
+
+// The jump button: a dim disc with a light rim and an arrow pointing up.
+Texture touchJump() {
+  Painter p(128, 128);
+  p.fill([](float x, float y) { return circle(x, y, 64, 64, 61); }, {0, 0, 0, 0.32f});
+  p.fill([](float x, float y) { return std::abs(circle(x, y, 64, 64, 58)) - 2.5f; }, {1, 1, 1, 0.85f});
+  const std::vector<std::array<float, 2>> head{{64, 30}, {92, 62}, {36, 62}};
+  p.fill([&](float x, float y) { return std::min(convex(x, y, head), box(x, y, 64, 78, 11, 18, 2)); }, white);
+  return p.texture();
+}
+
+// A phone held upright, an arrow turning it, and the phone on its side.
+Texture turnPhone() {
+  Painter p(192, 128);
+  const Rgba faint{1, 1, 1, 0.45f};
+  p.fill([](float x, float y) { return std::abs(box(x, y, 40, 64, 22, 40, 7)) - 2.5f; }, faint);
+  p.fill([](float x, float y) { return std::abs(box(x, y, 136, 72, 44, 24, 7)) - 3; }, white);
+  p.fill([](float x, float y) { return circle(x, y, 172, 72, 3.5f); }, white);
+  // A quarter turn from the upright phone's top toward the one on its side.
+  p.fill([](float x, float y) {
+    const float ring = std::abs(circle(x, y, 70, 64, 34)) - 2.5f;
+    return std::max(ring, std::max(-(y - 64 + 34), std::max(70 - x, y - 44)));
+  }, white);
+  const std::vector<std::array<float, 2>> head{{96, 36}, {112, 50}, {94, 54}};
+  p.fill([&](float x, float y) { return convex(x, y, head); }, white);
+  return p.texture();
+}
+
 // 360 degrees across the width, north at both ends and the headings running west, south, east
 // between them, as the compass panel slides it.
 Texture compassStrip(Lettering& letters) {
@@ -455,6 +508,10 @@ std::optional<Texture> paintSprite(std::string_view name) {
   if (name == "CompassStrip") return compassStrip(letters);
   if (name == "KeyboardLight") return keySheet(letters, true);
   if (name == "KeyboardDark") return keySheet(letters, false);
+  if (name == "TouchStick") return touchStick();
+  if (name == "TouchKnob") return touchKnob();
+  if (name == "TouchJump") return touchJump();
+  if (name == "TurnPhone") return turnPhone();
   return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ namespace esc {
 // order they were added.
 enum class FramePhase {
   Clock,       // the clock advances (scaled and unscaled frame time, fixed steps owed); input
-               // latches what was fed since the last frame
+               // latches what was fed since the last frame; touch controls drive keys and axes
   Services,    // the host's services take their turn: downloads that ended, icons cached,
                // ads, game services, remote configuration
   Start,       // start: components enabled before this frame began that have not started

@@ -19,8 +19,8 @@ constexpr ValueTable::Layout kLayout{"PreferencesStore", kSchema, "preferences",
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file, Log& log)
-    : log_(log), table_(std::move(file), log, kLayout) {}
+PreferencesStore::PreferencesStore(std::filesystem::path file, Log& log, DiskWork work)
+    : log_(log), table_(std::move(file), log, kLayout, work) {}
 
 int PreferencesStore::getInt(std::string_view key, int defaultValue) {
   const std::optional<StoredValue> found = table_.read(key);

@@ -10,11 +10,10 @@ namespace esc {
 class Log;
 
 // Player preferences: 32-bit integers by case-sensitive key, in their own SQLite file
-// (normally <data>/prefs.db), apart from the save. setInt() is committed at once when the
-// file allows it and is otherwise kept and written later (see ValueTable).
+// (normally <data>/prefs.db), apart from the save, committed the way saves are (see ValueTable).
 class PreferencesStore {
 public:
-  PreferencesStore(std::filesystem::path file, Log& log);
+  PreferencesStore(std::filesystem::path file, Log& log, DiskWork work = kBuildDiskWork);
 
   int getInt(std::string_view key, int defaultValue);
   void setInt(std::string_view key, int value);

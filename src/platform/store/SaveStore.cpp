@@ -36,8 +36,8 @@ struct SaveStore::Stored {
   float real = 0.0f;
 };
 
-SaveStore::SaveStore(std::filesystem::path file, Log& log)
-    : log_(log), table_(std::move(file), log, kLayout) {}
+SaveStore::SaveStore(std::filesystem::path file, Log& log, DiskWork work)
+    : log_(log), table_(std::move(file), log, kLayout, work) {}
 
 SaveStore::Stored SaveStore::read(std::string_view key) {
   Stored stored;

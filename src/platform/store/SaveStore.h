@@ -11,8 +11,9 @@ namespace esc {
 class Log;
 
 // The game's save: typed values (32-bit ints and floats) by case-sensitive key, in a SQLite
-// file (normally <data>/save.db). A save is committed at once when the file allows it and is
-// otherwise kept and written later (see ValueTable): loads always return the latest save.
+// file (normally <data>/save.db). A save is handed to the writer thread and committed moments
+// later (at once, on the caller, in a build without threads); one that the file does not allow
+// now is kept and written later (see ValueTable): loads always return the latest save.
 //
 // Reading a key with the other type (an int as a float or the reverse) returns the default
 // and logs an error line. Floats round-trip bit-exactly, including -0, infinities and NaN
@@ -22,7 +23,7 @@ class SaveStore {
 public:
   enum class StoredKind { None, Int, Float };
 
-  SaveStore(std::filesystem::path file, Log& log);
+  SaveStore(std::filesystem::path file, Log& log, DiskWork work = kBuildDiskWork);
 
   int loadInt(std::string_view key, int defaultValue);
   float loadFloat(std::string_view key, float defaultValue);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/store/BackgroundPriority.h"
 
 namespace esc {
 
@@ -22,6 +23,9 @@ namespace {
 // before copying it into the database and the database after, so a power cut loses at most the
 // commits since its last checkpoint and never leaves a torn file; it also cuts the WAL back.
 constexpr const char* kGamePragmas = "PRAGMA synchronous=OFF; PRAGMA wal_autocheckpoint=0;";
+// Without threads the one connection checkpoints too, and syncs then; its commits still do not.
+constexpr const char* kOnCallerPragmas = "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;";
+constexpr int kOnCallerCheckpointPages = 1000;
 // Past this the checkpointer empties the WAL file once it has caught up with it.
 constexpr std::uintmax_t kWalLimitBytes = 4 << 20;
 constexpr int kCheckpointerSetupWaitMs = 5000;
@@ -137,8 +141,9 @@ struct SqliteDatabase::Attempt {
 };
 
 SqliteDatabase::SqliteDatabase(std::filesystem::path path, Log& log, std::string_view schema,
-                               std::string what)
-    : path_(std::move(path)), log_(log), what_(std::move(what)), schema_(schema) {
+                               std::string what, DiskWork work)
+    : path_(std::move(path)), log_(log), what_(std::move(what)),
+      work_(ESCAPADE_STORE_THREADS ? work : DiskWork::OnCaller), schema_(schema) {
   learnShapes(schema);
   open();
 }
@@ -223,7 +228,8 @@ SqliteDatabase::Attempt SqliteDatabase::attempt(Mode mode) const {
   if (!readOnly) {
     if ((rc = rowsText(db, "PRAGMA journal_mode=WAL", text, why)) != SQLITE_OK) return fail(rc, why, isDamage(rc));
     if (text != "wal") return fail(SQLITE_ERROR, "cannot switch to WAL journal mode (got " + text + ")", false);
-    if ((rc = execRaw(db, kGamePragmas, why)) != SQLITE_OK) return fail(rc, why, false);
+    const char* pragmas = work_ == DiskWork::Background ? kGamePragmas : kOnCallerPragmas;
+    if ((rc = execRaw(db, pragmas, why)) != SQLITE_OK) return fail(rc, why, false);
     // A plain error here is the file refusing the schema (say an index on a missing column).
     if (!schema_.empty() && (rc = execRaw(db, schema_.c_str(), why)) != SQLITE_OK)
       return fail(rc, why, (rc & 0xff) == SQLITE_ERROR || isDamage(rc));
@@ -264,7 +270,7 @@ void SqliteDatabase::open() {
   if (db_ && lockWaitMs_ > 0) sqlite3_busy_timeout(db_, lockWaitMs_);
   if (writable()) {
     sqlite3_wal_hook(db_, &SqliteDatabase::walHook, this);
-    startCheckpointer();
+    if (work_ == DiskWork::Background) startCheckpointer();
   }
 }
 
@@ -484,13 +490,30 @@ std::span<const std::uint8_t> SqliteDatabase::Query::columnBlob(int column) cons
 // ---------------------------------------------------------------------------------------------
 // Background checkpoints
 
-int SqliteDatabase::walHook(void* self, sqlite3*, const char*, int pages) {
-  // Runs on the owning thread after each commit: only wakes the checkpointer, never waits for it.
-  if (pages >= kCheckpointPages) static_cast<SqliteDatabase*>(self)->requestCheckpoint();
+int SqliteDatabase::walHook(void* self, sqlite3* db, const char*, int pages) {
+  // Runs on the owning thread after each commit. In the background it only wakes the
+  // checkpointer, never waits for it; on the caller it stands in for SQLite's own automatic
+  // checkpoint, which this hook replaces.
+  auto& database = *static_cast<SqliteDatabase*>(self);
+  if (database.work_ == DiskWork::Background) {
+    if (pages >= kCheckpointPages) database.requestCheckpoint();
+  } else if (pages >= kOnCallerCheckpointPages) {
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  database.announceCommit();
   return SQLITE_OK;
 }
 
+void SqliteDatabase::announceCommit() {
+  if (afterCommit_) afterCommit_();
+}
+
 void SqliteDatabase::requestCheckpoint() {
+  if (work_ == DiskWork::OnCaller) {
+    if (db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+      ++checkpointsDone_;
+    return;
+  }
   if (!checkpointer_.joinable() || pendingRequest_.exchange(true)) return;
   {
     std::lock_guard lock(mutex_);
@@ -512,6 +535,7 @@ void SqliteDatabase::stopCheckpointer() {
 }
 
 void SqliteDatabase::checkpointerMain() {
+  lowerThreadPriority();
   auto report = [this](std::string text) {
     std::lock_guard lock(mutex_);
     if (!backgroundErrors_.empty()) backgroundErrors_ += '\n';

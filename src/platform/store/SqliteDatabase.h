@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -18,9 +19,20 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// A build without threads (the web's, whose SQLite is built single-threaded) keeps every store's
+// disk work on the caller's thread.
+#ifndef ESCAPADE_STORE_THREADS
+#define ESCAPADE_STORE_THREADS 1
+#endif
+
 namespace esc {
 
 class Log;
+
+// Where a store's disk work runs: commits and checkpoints on threads of its own, or all of it
+// on the caller's thread (what a build without threads can do).
+enum class DiskWork { Background, OnCaller };
+inline constexpr DiskWork kBuildDiskWork = ESCAPADE_STORE_THREADS ? DiskWork::Background : DiskWork::OnCaller;
 
 // A SQLite database file used by one thread (the game's), with values always bound as
 // parameters and prepared statements cached.
@@ -39,19 +51,26 @@ class Log;
 // Locks: the game's thread never waits for one (no busy timeout unless setLockWait() asks for
 // it); a statement that meets one fails at once with SQLITE_BUSY and the caller decides.
 //
-// Checkpoints: automatic checkpoints are off on this connection; a background thread with its
-// own connection runs PASSIVE checkpoints once the WAL has grown past kCheckpointPages pages
-// (and a final one at close), so no write on the game's thread waits for a checkpoint.
+// Checkpoints (DiskWork::Background): automatic checkpoints are off on this connection; a
+// background thread with its own connection runs PASSIVE checkpoints once the WAL has grown past
+// kCheckpointPages pages (and a final one at close), so no write on the game's thread waits for a
+// checkpoint. With DiskWork::OnCaller there is no such thread: this connection syncs at its own
+// checkpoints (SQLite's automatic ones, every 1000 pages of WAL) and cuts the WAL back to 4 MB.
+//
+// After each commit to the file (this connection's, or one announced by announceCommit()), the
+// after-commit hook runs on the owning thread: the web build copies the data folder to the
+// browser's storage there.
 class SqliteDatabase {
 public:
   static constexpr int kCheckpointPages = 256;
+  using AfterCommit = std::function<void()>;
 
   enum class Access { ReadWrite, ReadOnly, None };
 
   // `schema` (may hold several statements) is run on every read-write open; its tables are
   // the shapes the file must have. `what` names the database in log lines (e.g. "SaveStore").
   SqliteDatabase(std::filesystem::path path, Log& log, std::string_view schema = {},
-                 std::string what = "Database");
+                 std::string what = "Database", DiskWork work = kBuildDiskWork);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -63,6 +82,13 @@ public:
   const std::string& problem() const { return problem_; }
   Log& log() { return log_; }
   const std::string& what() const { return what_; }
+  DiskWork diskWork() const { return work_; }
+
+  // One hook (an empty one removes it). It runs right after the commit, inside the call that
+  // made it, so it must not use this database; it stays through reopen().
+  void setAfterCommit(AfterCommit hook) { afterCommit_ = std::move(hook); }
+  // For commits to this file made through another connection (a store's writer thread).
+  void announceCommit();
 
   // Opens the file again, as at construction (damage still moves it aside). No Query may be
   // alive. Returns true if access() changed.
@@ -143,10 +169,11 @@ public:
   // the file is reopened.
   sqlite3* handle() { return db_; }
 
-  // Asks the background thread for a checkpoint now (normally it decides by itself).
+  // Asks the background thread for a checkpoint now (normally it decides by itself); without
+  // threads, checkpoints here and now.
   void requestCheckpoint();
 
-  // Number of background checkpoints that have completed (for tests).
+  // Number of such checkpoints that have completed (for tests).
   std::uint64_t checkpointsDone() const { return checkpointsDone_.load(); }
 
 private:
@@ -168,6 +195,7 @@ private:
   std::filesystem::path path_;
   Log& log_;
   std::string what_;
+  DiskWork work_;
   std::string schema_;
   // Each table of the schema with its columns, as `pragma_table_xinfo` lists them.
   std::vector<std::pair<std::string, std::string>> shapes_;
@@ -175,6 +203,7 @@ private:
   Access access_ = Access::None;
   std::string problem_;
   int lockWaitMs_ = 0;
+  AfterCommit afterCommit_;
 
   struct StmtDeleter {
     void operator()(sqlite3_stmt* stmt) const;

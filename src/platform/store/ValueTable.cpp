@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/store/ValueWriter.h"
 
 namespace esc {
 
@@ -23,8 +24,8 @@ StoredValue rowValue(const SqliteDatabase::Query& q, int firstColumn) {
 
 }  // namespace
 
-ValueTable::ValueTable(std::filesystem::path file, Log& log, const Layout& layout)
-    : log_(log), what_(layout.what), db_(std::move(file), log, layout.schema, std::string(layout.what)) {
+ValueTable::ValueTable(std::filesystem::path file, Log& log, const Layout& layout, DiskWork work)
+    : log_(log), what_(layout.what), db_(std::move(file), log, layout.schema, std::string(layout.what), work) {
   const std::string table(layout.table);
   const std::string kind = layout.hasKind ? "kind" : "0";
   select_ = "SELECT " + kind + ", value FROM " + table + " WHERE key = ?1";
@@ -35,9 +36,17 @@ ValueTable::ValueTable(std::filesystem::path file, Log& log, const Layout& layou
                              " ON CONFLICT(key) DO UPDATE SET value = excluded.value";
   loadSnapshot();
   reportAccess();
+  if (db_.writable()) startWriter();
 }
 
 ValueTable::~ValueTable() {
+  if (writer_) {
+    handOver({}, nullptr, true);
+    writer_->waitForTries();
+    takeWriterReport(true);
+    // What its last try could not write gets the closing try below, on this connection.
+    writer_.reset();
+  }
   if (!unsaved_.empty()) {
     if (!db_.writable()) db_.reopen();
     if (!db_.writable()) lastProblem_ = db_.problem();
@@ -46,20 +55,21 @@ ValueTable::~ValueTable() {
   }
   if (unsaved_.empty()) return;
   std::string keys;
-  for (const auto& [key, value] : unsaved_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+  for (const auto& [key, kept] : unsaved_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
   log_.error(lead() + "could not save " + std::to_string(unsaved_.size()) + " values to " + db_.path().string() +
              " before closing (" + lastProblem_ + "); lost: " + keys);
 }
 
 std::string ValueTable::lead() const { return what_ + ": "; }
 
-void ValueTable::put(Values& values, std::string_view key, const StoredValue& value) {
+template <class Map, class Value>
+void ValueTable::put(Map& values, std::string_view key, const Value& value) {
   if (auto it = values.find(key); it != values.end()) it->second = value;
   else values.emplace(std::string(key), value);
 }
 
 std::optional<StoredValue> ValueTable::read(std::string_view key) {
-  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second.value;
   if (db_.writable()) {
     auto q = db_.query(select_, SqliteDatabase::OnError::Quiet);
     q.bind(1, key);
@@ -86,6 +96,11 @@ std::optional<StoredValue> ValueTable::read(std::string_view key) {
 
 void ValueTable::write(std::string_view key, const StoredValue& value) {
   ++writes_;
+  if (writer_) {
+    put(unsaved_, key, Kept{value, writes_});
+    if (!handOver(key, &value, false)) notHandedOver_.emplace_back(key);
+    return;
+  }
   if (unsaved_.empty() && db_.writable()) {
     std::string why;
     const int rc = upsert(key, value, why);
@@ -94,15 +109,22 @@ void ValueTable::write(std::string_view key, const StoredValue& value) {
       put(known_, key, value);
       return;
     }
-    put(unsaved_, key, value);
-    failedToWrite(rc, why);
+    put(unsaved_, key, Kept{value, writes_});
+    failedToWrite(rc, why, std::chrono::steady_clock::now());
     return;
   }
-  put(unsaved_, key, value);
+  put(unsaved_, key, Kept{value, writes_});
   flush();
 }
 
+std::uint64_t ValueTable::savedCount() const { return writer_ ? writer_->committed() : saved_; }
+
 void ValueTable::update() {
+  if (writer_) {
+    if (!notHandedOver_.empty()) handOver({}, nullptr, false);
+    takeWriterReport(false);  // the writer tries again by itself
+    return;
+  }
   if (unsaved_.empty() && db_.writable()) return;
   if (std::chrono::steady_clock::now() < nextTry_) return;
   retryNow();
@@ -114,8 +136,67 @@ void ValueTable::retryNow() {
     db_.reopen();
     loadSnapshot();
     reportAccess();
+    if (db_.writable()) startWriter();
+  }
+  if (writer_) {
+    handOver({}, nullptr, true);
+    writer_->retryNow();
+    takeWriterReport(true);
+    return;
   }
   flush();
+}
+
+void ValueTable::waitForWriter() {
+  if (!writer_) return;
+  handOver({}, nullptr, true);
+  writer_->waitForTries();
+  takeWriterReport(true);
+}
+
+void ValueTable::startWriter() {
+  if (db_.diskWork() != DiskWork::Background || writer_) return;
+  writer_ = std::make_unique<ValueWriter>(db_.path(), upsert_);
+  // Kept while the file could not be written: all of them go now.
+  for (const auto& [key, kept] : unsaved_) notHandedOver_.push_back(key);
+  handOver({}, nullptr, true);
+}
+
+bool ValueTable::handOver(std::string_view key, const StoredValue* value, bool wait) {
+  ValueWriter::HandOver handOver = wait ? writer_->handOver(writes_) : writer_->tryHandOver(writes_);
+  if (!handOver) return false;
+  for (const std::string& late : notHandedOver_)
+    if (auto it = unsaved_.find(late); it != unsaved_.end()) handOver.add(late, it->second.value);
+  notHandedOver_.clear();
+  if (value) handOver.add(key, *value);
+  return true;
+}
+
+void ValueTable::takeWriterReport(bool wait) {
+  std::optional<ValueWriter::Report> taken = wait ? writer_->takeReport() : writer_->tryTakeReport();
+  if (!taken) return;
+  const ValueWriter::Report& report = *taken;
+  if (report.committed > saved_) {
+    saved_ = report.committed;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+      if (it->second.number > saved_) {
+        ++it;
+        continue;
+      }
+      put(known_, it->first, it->second.value);
+      it = unsaved_.erase(it);
+    }
+    db_.announceCommit();
+  }
+  if (report.failing) {
+    failedToWrite(report.code, report.why, report.failingSince);
+    return;
+  }
+  failingSince_.reset();
+  if (writeFailing_ && report.recovered > 0) {
+    log_.info(lead() + "saved " + std::to_string(report.recovered) + " kept values to " + db_.path().string());
+    writeFailing_ = false;
+  }
 }
 
 int ValueTable::upsert(std::string_view key, const StoredValue& value, std::string& why) {
@@ -134,8 +215,8 @@ bool ValueTable::flush() {
   std::string why;
   int rc = db_.tryExec("BEGIN IMMEDIATE", why);
   if (rc == SQLITE_OK) {
-    for (const auto& [key, value] : unsaved_)
-      if ((rc = upsert(key, value, why)) != SQLITE_OK) break;
+    for (const auto& [key, kept] : unsaved_)
+      if ((rc = upsert(key, kept.value, why)) != SQLITE_OK) break;
     if (rc == SQLITE_OK) rc = db_.tryExec("COMMIT", why);
     if (rc != SQLITE_OK) {
       std::string ignored;
@@ -143,11 +224,11 @@ bool ValueTable::flush() {
     }
   }
   if (rc != SQLITE_OK) {
-    failedToWrite(rc, why);
+    failedToWrite(rc, why, std::chrono::steady_clock::now());
     return false;
   }
   const std::size_t count = unsaved_.size();
-  for (auto& [key, value] : unsaved_) put(known_, key, value);
+  for (auto& [key, kept] : unsaved_) put(known_, key, kept.value);
   unsaved_.clear();
   saved_ = writes_;
   failingSince_.reset();
@@ -158,11 +239,11 @@ bool ValueTable::flush() {
   return true;
 }
 
-void ValueTable::failedToWrite(int rc, const std::string& why) {
+void ValueTable::failedToWrite(int rc, const std::string& why, std::chrono::steady_clock::time_point since) {
   const auto now = std::chrono::steady_clock::now();
   lastProblem_ = why;
   nextTry_ = now + kRetryInterval;
-  if (!failingSince_) failingSince_ = now;
+  if (!failingSince_) failingSince_ = since;
   // A lock taken for a moment (our own checkpointer, another program's quick write) is the
   // normal case of a kept save; it is worth a line once it outlasts a retry.
   const int primary = rc & 0xff;

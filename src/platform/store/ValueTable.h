@@ -5,36 +5,38 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoredValue.h"
 
 namespace esc {
 
 class Log;
 
-// One value as a key-value table holds it: a kind tag (0 in a table without one) and the
-// value's SQLite type with its integer or real (any other type is kept as found, unread).
-struct StoredValue {
-  int kind = 0;
-  SqliteDatabase::ColumnType type = SqliteDatabase::ColumnType::Integer;
-  std::int64_t integer = 0;
-  double real = 0.0;
-};
+class ValueWriter;
 
 // A table of values by key in its own SQLite file, written so that the game never waits.
 //
-// A write is committed at once when it can be. When it cannot (another program holds the
-// lock, the disk is full, the file or folder is read-only), it is kept in memory, every read
-// returns it, and it is written on a later try: with the next write, or from update() every
-// kRetryInterval. The first failure of a run of them logs one error line (a lock only once it
-// has lasted kRetryInterval); the write that ends it logs one info line. When the file could not be opened for writing, reads come from what
-// could be read of it (nothing at all past a lock) and update() tries to open it again.
+// Writes are numbered. With DiskWork::Background a write is handed to the table's writer thread
+// (ValueWriter), which commits it moments later together with whatever else is pending: the
+// game's thread never writes, locks or syncs for a save. With DiskWork::OnCaller (a build
+// without threads) a write is committed at once on the caller's thread when it can be.
+//
+// A write that cannot be committed now (another program holds the lock, the disk is full, the
+// file or folder is read-only) is kept in memory, every read returns it, and it is written on a
+// later try: with the next write, or every kRetryInterval. The first failure of a run of them
+// logs one error line (a lock only once it has lasted kRetryInterval); the write that ends it
+// logs one info line. When the file could not be opened for writing, reads come from what could
+// be read of it (nothing at all past a lock) and update() tries to open it again.
 //
 // A value is "saved" once it is committed: from then on it survives the game being killed.
-// Values still kept when the table closes get one last try, waiting up to kCloseWait for a
+// savedCount() says how many of the writes so far are saved (always all of the first ones).
+// Writes not yet saved when the table closes are committed then, waiting up to kCloseWait for a
 // lock; what even that cannot write is named in an error line.
 class ValueTable {
 public:
@@ -48,7 +50,7 @@ public:
     bool hasKind;             // the table has a `kind` column beside `key` and `value`
   };
 
-  ValueTable(std::filesystem::path file, Log& log, const Layout& layout);
+  ValueTable(std::filesystem::path file, Log& log, const Layout& layout, DiskWork work = kBuildDiskWork);
   ~ValueTable();
   ValueTable(const ValueTable&) = delete;
   ValueTable& operator=(const ValueTable&) = delete;
@@ -56,28 +58,42 @@ public:
   std::optional<StoredValue> read(std::string_view key);
   void write(std::string_view key, const StoredValue& value);
 
-  // Once per frame: tries again when something is kept and a try is due.
+  // Once per frame: takes in what the writer did (its log lines, the after-commit hook) and
+  // tries again when something is kept and a try is due.
   void update();
   // Tries again now (reopening the file if it was not writable).
   void retryNow();
+  // Waits until the writer has tried every write so far, then does what update() does (at once
+  // without a writer). For closing, and for tests that look at the outcome.
+  void waitForWriter();
 
   // Writes asked for so far, and how many of them are saved (all of the first savedCount()).
   std::uint64_t writeCount() const { return writes_; }
-  std::uint64_t savedCount() const { return saved_; }
-  bool hasUnsaved() const { return !unsaved_.empty(); }
+  std::uint64_t savedCount() const;
+  bool hasUnsaved() const { return savedCount() < writes_; }
 
   SqliteDatabase& database() { return db_; }
 
 private:
   using Values = std::map<std::string, StoredValue, std::less<>>;
+  struct Kept {
+    StoredValue value;
+    std::uint64_t number;  // of the write that made it
+  };
+  using KeptValues = std::map<std::string, Kept, std::less<>>;
 
   // These return SQLite result codes.
   int upsert(std::string_view key, const StoredValue& value, std::string& why);
   bool flush();
-  void failedToWrite(int rc, const std::string& why);
+  void failedToWrite(int rc, const std::string& why, std::chrono::steady_clock::time_point since);
+  void startWriter();
+  // Hands the saves the writer has not got yet over to it; without waiting unless `wait`.
+  bool handOver(std::string_view key, const StoredValue* value, bool wait);
+  void takeWriterReport(bool wait);
   void loadSnapshot();
   void reportAccess();
-  static void put(Values& values, std::string_view key, const StoredValue& value);
+  template <class Map, class Value>
+  static void put(Map& values, std::string_view key, const Value& value);
   std::string lead() const;
 
   Log& log_;
@@ -86,8 +102,8 @@ private:
   std::string select_;
   std::string selectAll_;
   std::string upsert_;
-  Values unsaved_;  // written by the game, not yet in the file
-  Values known_;    // last seen in the file, for when it cannot be read
+  KeptValues unsaved_;  // written by the game, not yet known to be in the file
+  Values known_;        // last seen in the file, for when it cannot be read
   std::uint64_t writes_ = 0;
   std::uint64_t saved_ = 0;
   bool writeFailing_ = false;
@@ -96,6 +112,8 @@ private:
   std::string lastProblem_;
   std::optional<std::chrono::steady_clock::time_point> failingSince_;
   std::chrono::steady_clock::time_point nextTry_{};
+  std::unique_ptr<ValueWriter> writer_;  // with DiskWork::Background, once the file is writable
+  std::vector<std::string> notHandedOver_;  // keys of kept saves the writer has not got yet
 };
 
 }  // namespace esc

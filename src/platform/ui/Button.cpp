@@ -43,7 +43,7 @@ void Button::Click() {
   if (interactable && gameObject().activeInHierarchy()) onClick.invoke(engine());
 }
 
-bool Button::pressed() const { return pointer_ && pointer_->pressed() == this; }
+bool Button::pressed() const { return pointer_ && pointer_->isPressed(*this); }
 
 bool Button::focused() const { return pointer_ && pointer_->focused() == this; }
 

@@ -27,7 +27,7 @@ public:
   // Presses the button: runs onClick when it is interactable and its object is shown.
   void Click();
 
-  // Held down by the pointer, which is still over it.
+  // Held down by the pointer or a finger, which is still over it.
   bool pressed() const;
   // The keyboard's focus is on it.
   bool focused() const;

@@ -20,6 +20,10 @@ struct UiRect {
   glm::mat2 axes{1};
   glm::vec2 min{0, 0};
   glm::vec2 max{0, 0};
+  // How far in from `min` and `max` the screen's safe area begins, in the same units: 0 but on
+  // a canvas and on what stretches across it.
+  glm::vec2 insetLow{0, 0};
+  glm::vec2 insetHigh{0, 0};
 
   glm::vec2 toScreen(glm::vec2 local) const { return origin + axes * local; }
   // The inverse of toScreen; a rectangle scaled to nothing maps every point to its pivot.
@@ -38,6 +42,11 @@ struct UiRect {
 //   screen, in units of its Canvas component's reference resolution (1280 by 720 without one).
 // - Below it, an object with a RectTransform is placed in its parent's rectangle by its anchors,
 //   pivot, anchoredPosition and sizeDelta; one without takes its parent's rectangle.
+// - The screen's safe area (its insets) keeps what is placed clear of a notch or rounded
+//   corners: along each axis an object is anchored within the safe part of its parent, unless
+//   its anchors stretch it across the whole parent on that axis (anchors 0 and 1), as a
+//   background or a full-screen fade does. Such an object covers the edges, and its own
+//   children are anchored within the safe part again.
 // - The Transform's local scale (x, y) and turn scale and turn the object and its children
 //   about its pivot; its local position is not used (screen markers place themselves through
 //   placePivotAt below).
@@ -46,6 +55,8 @@ struct UiRect {
 UiRect canvasRect(const GameObject& canvas, const Screen& screen);
 // The rectangle of a canvas that scales `reference` to the screen as a Canvas component does.
 UiRect canvasRect(const Screen& screen, glm::vec2 reference, float matchWidthOrHeight);
+// The rectangle of a canvas at `scale` screen pixels per unit.
+UiRect canvasRect(const Screen& screen, float scale);
 // The rectangle of `object` inside its parent's rectangle `parent`.
 UiRect placeInParent(const GameObject& object, const UiRect& parent);
 // The object's rectangle, found by walking up to its canvas; nullopt when it lies in none.

@@ -22,6 +22,8 @@ namespace esc {
 namespace {
 
 constexpr int keypadEnter = 271;
+// How far beside a control a finger still works it, as a fraction of the screen's shorter side.
+constexpr float fingerReach = 0.03f;
 
 // An image takes the pointer where it is drawn at all; a button or slider takes it over its
 // whole rectangle.
@@ -100,6 +102,12 @@ GameObject* UiPointer::hit(glm::vec2 screen) const {
 }
 
 Button* UiPointer::pressed() const { return pressedOver_ ? pressed_.get() : nullptr; }
+
+bool UiPointer::isPressed(const Button& button) const {
+  if (pressed() == &button) return true;
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [&button](const FingerHold& hold) { return hold.over && hold.button.get() == &button; });
+}
 Button* UiPointer::hovered() const { return hovered_.get(); }
 Button* UiPointer::focused() const { return focused_.get(); }
 Slider* UiPointer::dragged() const { return dragged_.get(); }
@@ -109,9 +117,21 @@ bool UiPointer::overControl(glm::vec2 screen) const {
   return owning<Button>(top) || owning<Slider>(top);
 }
 
+GameObject* UiPointer::fingerTarget(glm::vec2 screen) const {
+  const Screen& size = engine_.screen();
+  const float reach = fingerReach * static_cast<float>(std::min(size.width, size.height));
+  const glm::vec2 probes[] = {{0, 0}, {0, reach}, {0, -reach}, {-reach, 0}, {reach, 0}};
+  for (const glm::vec2 probe : probes) {
+    GameObject* top = hit(screen + probe);
+    if (owning<Button>(top) || owning<Slider>(top)) return top;
+  }
+  return nullptr;
+}
+
 void UiPointer::step() {
   Input& input = engine_.input();
   dropStaleFocus();
+  followTouches();
   if (input.pointerLocked()) {
     pressed_.reset();
     dragged_.reset();
@@ -149,6 +169,29 @@ void UiPointer::press(glm::vec2 at) {
   }
 }
 
+void UiPointer::followTouches() {
+  for (const Touch& touch : engine_.input().touches()) {
+    auto held = std::find_if(fingers_.begin(), fingers_.end(), [&touch](const FingerHold& h) { return h.fingerId == touch.fingerId; });
+    if (touch.phase == TouchPhase::Began && held == fingers_.end()) {
+      GameObject* top = fingerTarget(touch.position);
+      Button* button = owning<Button>(top);
+      Slider* slider = owning<Slider>(top);
+      if (button && !button->interactable) button = nullptr;
+      if (!button && !slider) continue;
+      held = std::find_if(fingers_.begin(), fingers_.end(), [](const FingerHold& h) { return h.fingerId < 0; });
+      if (held == fingers_.end()) continue;
+      *held = {touch.fingerId, Ref<Button>(button), button != nullptr, Ref<Slider>(slider)};
+    }
+    if (held == fingers_.end()) continue;
+    if (Slider* slider = held->slider.get()) drag(*slider, touch.position);
+    if (Button* button = held->button.get()) {
+      held->over = owning<Button>(fingerTarget(touch.position)) == button;
+      if (touch.phase == TouchPhase::Ended && held->over) button->Click();
+    }
+    if (touch.ending()) *held = {};
+  }
+}
+
 // A click is a press and a release over the same button, as on every desktop.
 void UiPointer::release(glm::vec2 at) {
   Button* button = pressed_.get();
@@ -157,13 +200,16 @@ void UiPointer::release(glm::vec2 at) {
   if (button && owning<Button>(hit(at)) == button) button->Click();
 }
 
-// The value follows the pointer across the slider's rectangle, left to right.
 void UiPointer::drag(glm::vec2 at) {
-  Slider* slider = dragged_.get();
-  const std::optional<UiRect> rect = slider ? screenRect(slider->gameObject(), engine_.screen()) : std::nullopt;
+  if (Slider* slider = dragged_.get()) drag(*slider, at);
+}
+
+// The value follows the pointer across the slider's rectangle, left to right.
+void UiPointer::drag(Slider& slider, glm::vec2 at) {
+  const std::optional<UiRect> rect = screenRect(slider.gameObject(), engine_.screen());
   if (!rect || rect->size().x == 0) return;
   const float t = std::clamp((rect->toLocal(at).x - rect->min.x) / rect->size().x, 0.0f, 1.0f);
-  slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
+  slider.setValue(slider.minValue() + t * (slider.maxValue() - slider.minValue()));
 }
 
 // The nearest reachable button that way, counting distance across the way twice, so a button

@@ -6,10 +6,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientationPrompt.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/TouchControls.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace esc {
@@ -25,6 +27,8 @@ void registerUiTypes() {
   registerType<HorizontalLayoutGroup>();
   registerType<VerticalLayoutGroup>();
   registerType<Button>();
+  registerType<TouchControls>();
+  registerType<OrientationPrompt>();
 }
 
 }  // namespace esc

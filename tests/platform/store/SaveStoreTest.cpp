@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <climits>
@@ -231,6 +232,7 @@ TEST(SaveStore, MissingFolderKeepsSavesInMemoryAndWritesThemOnceItExists) {
   std::filesystem::remove(dir / "later");
   std::filesystem::create_directory(dir / "later");
   store.table().retryNow();
+  store.table().waitForWriter();
   EXPECT_TRUE(store.database().writable());
   EXPECT_FALSE(store.hasUnsaved());
   EXPECT_EQ(store.savedCount(), store.saveCount());
@@ -238,24 +240,56 @@ TEST(SaveStore, MissingFolderKeepsSavesInMemoryAndWritesThemOnceItExists) {
   EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);
 }
 
-TEST(SaveStore, BackgroundCheckpointsKeepTheWalSmall) {
+class SaveStoreLog : public testing::TestWithParam<DiskWork> {};
+INSTANTIATE_TEST_SUITE_P(Commits, SaveStoreLog, testing::ValuesIn(store_test::kEveryDiskWork),
+                         store_test::diskWorkName);
+
+// Commits one after another, each a few pages of log: without checkpoints the log would reach
+// about 16 MB; it is checkpointed, started over and cut back instead.
+TEST_P(SaveStoreLog, CheckpointsKeepTheLogSmall) {
   TempDir dir;
   Log log;
-  SaveStore store(dir / "save.db", log);
-  for (int i = 0; i < 2000; ++i) store.saveInt("k" + std::to_string(i % 50), i);
-  // The checkpointer was woken by the writes; give it time to catch up.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (store.database().checkpointsDone() == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GT(store.database().checkpointsDone(), 0u);
-  // Once checkpointed, the next writes start the WAL over instead of growing it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  store.database().requestCheckpoint();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  store.saveInt("after", 1);
-  EXPECT_LE(std::filesystem::file_size(dir / "save.db-wal"), 4u * 1024u * 1024u);  // journal_size_limit
-  EXPECT_EQ(store.loadInt("k49", -1), 1999);
+  SaveStore store(dir / "save.db", log, GetParam());
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    for (int k = 0; k < 10; ++k) store.saveInt("k" + std::to_string(k * 97 + i % 97), i);
+    store.table().waitForWriter();
+    largest = std::max(largest, std::filesystem::file_size(dir / "save.db-wal"));
+  }
+  EXPECT_EQ(store.savedCount(), store.saveCount());
+  EXPECT_LE(largest, 5u * 1024u * 1024u);
+  EXPECT_EQ(store.loadInt("k" + std::to_string(1999 % 97), -1), 1999);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
+}
+
+// The web build copies its data to the browser's storage from the after-commit hook: it runs
+// once a save is committed, never before, on the game's thread.
+TEST_P(SaveStoreLog, TheAfterCommitHookFollowsEachCommit) {
+  TempDir dir;
+  Log log;
+  SaveStore store(dir / "save.db", log, GetParam());
+  const std::thread::id game = std::this_thread::get_id();
+  int calls = 0;
+  std::string inTheFile;  // what another connection reads when the hook runs
+  store.database().setAfterCommit([&] {
+    EXPECT_EQ(std::this_thread::get_id(), game);
+    ++calls;
+    inTheFile = store_test::rowsOf(dir / "save.db", "SELECT key, value FROM save_values ORDER BY key");
+  });
+  store.update();
+  EXPECT_EQ(calls, 0);
+  store.saveInt("LIFES", 4);
+  store.table().waitForWriter();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(inTheFile, "LIFES|4");
+  store.saveFloat("MusicSliderValue", 0.25f);
+  store.saveInt("MYCOINS", 10);
+  store.table().waitForWriter();
+  EXPECT_GE(calls, 2);
+  EXPECT_EQ(inTheFile, "LIFES|4; MYCOINS|10; MusicSliderValue|0.25");
+  const int before = calls;
+  store.update();
+  EXPECT_EQ(calls, before);  // nothing new committed
 }
 
 }  // namespace

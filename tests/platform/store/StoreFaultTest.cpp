@@ -25,6 +25,11 @@ using store_test::LockHolder;
 using store_test::TempDir;
 using Access = SqliteDatabase::Access;
 
+// Every fault, with the writer thread and without one (the web build's way).
+class StoreFaults : public testing::TestWithParam<DiskWork> {};
+INSTANTIATE_TEST_SUITE_P(Commits, StoreFaults, testing::ValuesIn(store_test::kEveryDiskWork),
+                         store_test::diskWorkName);
+
 void writeProgress(const std::filesystem::path& file) {
   Log log;
   SaveStore store(file, log);
@@ -70,7 +75,7 @@ std::string withFile(std::string text, const std::filesystem::path& file) {
   return text;
 }
 
-TEST(StoreFaults, AFaultAtOpenKeepsTheFileAndEverySave) {
+TEST_P(StoreFaults, AFaultAtOpenKeepsTheFileAndEverySave) {
   for (const OpenFault& fault : kOpenFaults) {
     SCOPED_TRACE(fault.name);
     TempDir dir;
@@ -81,11 +86,12 @@ TEST(StoreFaults, AFaultAtOpenKeepsTheFileAndEverySave) {
       FaultVfs faults;
       faults.*fault.fault = true;
       Log log;
-      SaveStore store(file, log);
+      SaveStore store(file, log, GetParam());
       EXPECT_EQ(store.database().access(), fault.access);
       EXPECT_EQ(store.loadInt("LIFES", 3), fault.readsTheFile ? 7 : 3);
       store.saveInt("LIFES", 8);
       store.saveInt("MYCOINS", 5);
+      store.table().waitForWriter();
       store.update();
       EXPECT_EQ(store.loadInt("LIFES", 3), 8);  // reads see the latest save
       EXPECT_EQ(store.loadInt("MYCOINS", 0), 5);
@@ -96,6 +102,7 @@ TEST(StoreFaults, AFaultAtOpenKeepsTheFileAndEverySave) {
 
       faults.clear();
       store.table().retryNow();
+      store.table().waitForWriter();
       EXPECT_TRUE(store.database().writable());
       EXPECT_FALSE(store.hasUnsaved());
       EXPECT_EQ(store.savedCount(), store.saveCount());
@@ -105,47 +112,51 @@ TEST(StoreFaults, AFaultAtOpenKeepsTheFileAndEverySave) {
   }
 }
 
-TEST(StoreFaults, ADiskThatFillsUpWhilePlayingKeepsSavesUntilThereIsRoom) {
+TEST_P(StoreFaults, ADiskThatFillsUpWhilePlayingKeepsSavesUntilThereIsRoom) {
   TempDir dir;
   const auto file = dir / "save.db";
   writeProgress(file);
   FaultVfs faults;
   Log log;
   {
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     faults.diskFull = true;
     for (int coins = 1; coins <= 5; ++coins) store.saveInt("MYCOINS", coins);
     store.saveInt("LIFES", 8);
+    store.table().waitForWriter();
     EXPECT_EQ(store.loadInt("MYCOINS", 0), 5);
     EXPECT_EQ(store.savedCount(), 0u);
     EXPECT_EQ(store_test::errorCount(log), 1) << store_test::allLines(log);
     faults.diskFull = false;
     store.table().retryNow();
+    store.table().waitForWriter();
     EXPECT_EQ(store.savedCount(), store.saveCount());
     EXPECT_EQ(log.lines().back().text, "SaveStore: saved 2 kept values to " + file.string());
 
     // Full again later: a fault of its own, with a line of its own.
     faults.diskFull = true;
     store.saveInt("MYCOINS", 6);
+    store.table().waitForWriter();
     EXPECT_EQ(store_test::errorCount(log), 2) << store_test::allLines(log);
     EXPECT_EQ(log.lines().back().text.rfind("SaveStore: could not save to " + file.string() + " now (", 0), 0u)
         << log.lines().back().text;
     faults.diskFull = false;
     store.table().retryNow();
+    store.table().waitForWriter();
     EXPECT_EQ(log.lines().back().text, "SaveStore: saved 1 kept values to " + file.string());
     store.saveInt("MYCOINS", 5);
   }
   expectKeptAndWhole(dir, 8, 5);
 }
 
-TEST(StoreFaults, SavesStillKeptAtCloseAreNamedAsLost) {
+TEST_P(StoreFaults, SavesStillKeptAtCloseAreNamedAsLost) {
   TempDir dir;
   const auto file = dir / "save.db";
   writeProgress(file);
   FaultVfs faults;
   Log log;
   {
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     faults.locksTaken = true;
     store.saveInt("MYCOINS", 5);
     store.saveInt("LIFES", 8);
@@ -157,19 +168,20 @@ TEST(StoreFaults, SavesStillKeptAtCloseAreNamedAsLost) {
   faults.clear();
   EXPECT_EQ(store_test::integrity(file), "ok");
   log.clear();
-  SaveStore store(file, log);
+  SaveStore store(file, log, GetParam());
   EXPECT_EQ(store.loadInt("LIFES", 3), 7);
   EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
 }
 
-TEST(StoreFaults, PreferencesKeepTheirValueThroughAFullDisk) {
+TEST_P(StoreFaults, PreferencesKeepTheirValueThroughAFullDisk) {
   TempDir dir;
   FaultVfs faults;
   Log log;
   {
-    PreferencesStore prefs(dir / "prefs.db", log);
+    PreferencesStore prefs(dir / "prefs.db", log, GetParam());
     faults.diskFull = true;
     prefs.setInt("PASSED", 1);
+    prefs.table().waitForWriter();
     EXPECT_EQ(prefs.getInt("PASSED", 0), 1);
     EXPECT_TRUE(prefs.hasKey("PASSED"));
     EXPECT_TRUE(store_test::hasErrorContaining(log, "PreferencesStore: could not save to ")) << store_test::allLines(log);
@@ -180,7 +192,7 @@ TEST(StoreFaults, PreferencesKeepTheirValueThroughAFullDisk) {
 }
 
 // The frame gives kept saves their next try: no later save is needed to write them.
-TEST(StoreFaults, TheFrameWritesKeptSavesOnceTheDiskHasRoom) {
+TEST(StoreFaultsInTheGame, TheFrameWritesKeptSavesOnceTheDiskHasRoom) {
   TempDir dir;
   FaultVfs faults;
   Host host(HostSettings{.dataFolder = dir.path()});
@@ -199,14 +211,14 @@ TEST(StoreFaults, TheFrameWritesKeptSavesOnceTheDiskHasRoom) {
 // Another program holds the write lock of the (WAL) save while the game runs: reads go on,
 // saves are kept without waiting, a lock that lasts gets one line, and the saves are written
 // once it ends.
-TEST(StoreFaults, AnotherProgramsWriteLockNeverStallsASave) {
+TEST_P(StoreFaults, AnotherProgramsWriteLockNeverStallsASave) {
   TempDir dir;
   const auto file = dir / "save.db";
   writeProgress(file);
   LockHolder other(file, "BEGIN IMMEDIATE");
   Log log;
   {
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     ASSERT_TRUE(other.take());
     store.saveInt("LIFES", 8);
     store.saveInt("MYCOINS", 5);
@@ -228,6 +240,7 @@ TEST(StoreFaults, AnotherProgramsWriteLockNeverStallsASave) {
     while (store.hasUnsaved() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       store.table().retryNow();
+      store.table().waitForWriter();
     }
     EXPECT_FALSE(store.hasUnsaved());
   }
@@ -237,7 +250,7 @@ TEST(StoreFaults, AnotherProgramsWriteLockNeverStallsASave) {
 // In a file still in rollback-journal mode, another program's exclusive lock keeps readers
 // out too: the game runs on defaults and the file is neither moved nor changed until it can
 // be opened.
-TEST(StoreFaults, AnExclusiveLockAtOpenNeitherMovesNorLosesTheFile) {
+TEST_P(StoreFaults, AnExclusiveLockAtOpenNeitherMovesNorLosesTheFile) {
   TempDir dir;
   const auto file = dir / "save.db";
   {
@@ -255,7 +268,7 @@ TEST(StoreFaults, AnExclusiveLockAtOpenNeitherMovesNorLosesTheFile) {
   ASSERT_TRUE(other.take());
   Log log;
   {
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     EXPECT_EQ(store.database().access(), Access::None);
     EXPECT_EQ(store.loadInt("LIFES", 3), 3);
     store.saveInt("LIFES", 8);
@@ -269,6 +282,7 @@ TEST(StoreFaults, AnExclusiveLockAtOpenNeitherMovesNorLosesTheFile) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       store.table().retryNow();
     }
+    store.table().waitForWriter();
     EXPECT_TRUE(store.database().writable());
     EXPECT_FALSE(store.hasUnsaved());
   }
@@ -276,14 +290,14 @@ TEST(StoreFaults, AnExclusiveLockAtOpenNeitherMovesNorLosesTheFile) {
 }
 
 // Closing waits a little for a lock, so a save made just before the game closes still lands.
-TEST(StoreFaults, ClosingWaitsBrieflyForALockToEnd) {
+TEST_P(StoreFaults, ClosingWaitsBrieflyForALockToEnd) {
   TempDir dir;
   const auto file = dir / "save.db";
   writeProgress(file);
   LockHolder other(file, "BEGIN IMMEDIATE");
   Log log;
   {
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     ASSERT_TRUE(other.take());
     store.saveInt("LIFES", 8);
     store.saveInt("MYCOINS", 5);
@@ -296,7 +310,7 @@ TEST(StoreFaults, ClosingWaitsBrieflyForALockToEnd) {
 
 // Power goes at a random moment of a storm of saves: what the disk holds is a whole file with
 // every save up to some point and none after it, and whatever a checkpoint had synced.
-TEST(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {
+TEST_P(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -310,8 +324,9 @@ TEST(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {
       FaultVfs faults;
       faults.trackUnsyncedWrites();
       Log log;
-      SaveStore store(file, log);
+      SaveStore store(file, log, GetParam());
       store.saveInt("progress", 42);
+      store.table().waitForWriter();
       store.database().requestCheckpoint();
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (store.database().checkpointsDone() == 0 && std::chrono::steady_clock::now() < deadline)
@@ -325,7 +340,7 @@ TEST(StoreFaults, PowerLossLeavesAWholeFileWithSavesUpToAPoint) {
     std::filesystem::remove(dir / "save.db-shm");  // shared memory does not outlive the power
     EXPECT_EQ(store_test::integrity(file), "ok");
     Log log;
-    SaveStore store(file, log);
+    SaveStore store(file, log, GetParam());
     EXPECT_EQ(store_test::errorCount(log), 0) << store_test::allLines(log);
     EXPECT_EQ(store.loadInt("progress", -1), 42);
     const int latest = store.loadInt("latest", -1);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -24,30 +25,33 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 50;
 constexpr int kLongestStormMs = 25;  // the kill comes at a random moment up to this long after the start
 
-// Saves as fast as it can and, whenever everything asked for is saved, tells the parent the
-// last number: every value up to it is then in the file.
-[[noreturn]] void storm(const std::filesystem::path& file, int acks) {
+// Saves as fast as it can and, whenever more of its saves are saved, tells the parent the last
+// number whose three saves all are: every value up to it is then in the file.
+[[noreturn]] void storm(const std::filesystem::path& file, DiskWork work, int acks) {
   Log log;
-  SaveStore store(file, log);
+  SaveStore store(file, log, work);
+  int told = -1;
   for (int i = 0;; ++i) {
     store.saveInt("int-" + std::to_string(i), i);
     store.saveFloat("float-" + std::to_string(i), static_cast<float>(i) * 0.1f);
     store.saveInt("latest", i);
     store.update();
-    if (!store.hasUnsaved() && ::write(acks, &i, sizeof i) != sizeof i) ::_exit(3);
+    const int saved = static_cast<int>(store.savedCount() / 3) - 1;
+    if (saved > told && ::write(acks, &saved, sizeof saved) != sizeof saved) ::_exit(3);
+    told = std::max(told, saved);
   }
 }
 
 // Runs the storm in a child, kills it after `stormMs`, and returns the last acknowledged
 // number (-1: none).
-int killedStorm(const std::filesystem::path& file, int stormMs) {
+int killedStorm(const std::filesystem::path& file, DiskWork work, int stormMs) {
   int fds[2];
   if (::pipe(fds) != 0) std::abort();
   const pid_t pid = ::fork();
   if (pid < 0) std::abort();
   if (pid == 0) {
     ::close(fds[0]);
-    storm(file, fds[1]);
+    storm(file, work, fds[1]);
   }
   ::close(fds[1]);
   int last = -1;
@@ -72,11 +76,16 @@ int killedStorm(const std::filesystem::path& file, int stormMs) {
   return last;
 }
 
-TEST(StoreKill, AGameKilledAtRandomMomentsLosesNoSavedValue) {
+class StoreKill : public testing::TestWithParam<DiskWork> {};
+INSTANTIATE_TEST_SUITE_P(Commits, StoreKill, testing::ValuesIn(store_test::kEveryDiskWork),
+                         store_test::diskWorkName);
+
+TEST_P(StoreKill, AGameKilledAtRandomMomentsLosesNoSavedValue) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> stormMs(0, kLongestStormMs);
+  int acknowledged = 0;  // runs in which some save was acknowledged before the kill
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     TempDir dir;
@@ -88,7 +97,8 @@ TEST(StoreKill, AGameKilledAtRandomMomentsLosesNoSavedValue) {
       SaveStore store(file, log);
       store.saveInt("progress", 42);
     }
-    const int last = killedStorm(file, stormMs(random));
+    const int last = killedStorm(file, GetParam(), stormMs(random));
+    acknowledged += last >= 0;
 
     // A kill while a fresh file is switched to WAL can leave its rollback journal, which the
     // next open plays back.
@@ -116,6 +126,7 @@ TEST(StoreKill, AGameKilledAtRandomMomentsLosesNoSavedValue) {
     }
     EXPECT_EQ(store_test::namesIn(dir.path()), std::vector<std::string>{"save.db"});
   }
+  EXPECT_GT(acknowledged, 0);  // the kills met saves that had been promised
 }
 
 }  // namespace

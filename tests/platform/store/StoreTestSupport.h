@@ -11,11 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteDatabase.h"
 
 namespace esc::store_test {
+
+// Tests of saving run with the writer thread and without one (the web build's way).
+inline constexpr DiskWork kEveryDiskWork[] = {DiskWork::Background, DiskWork::OnCaller};
+inline std::string diskWorkName(const testing::TestParamInfo<DiskWork>& run) {
+  return run.param == DiskWork::Background ? "OnWriter" : "OnCaller";
+}
 
 // A fresh folder under the system temp folder, removed when the test ends.
 class TempDir {
@@ -94,6 +102,28 @@ inline std::string integrity(const std::filesystem::path& path) {
   }
   sqlite3_close_v2(db);
   return result;
+}
+
+// The rows a query gives on its own connection to the file, as "a|b; c|d".
+inline std::string rowsOf(const std::filesystem::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (!rows.empty()) rows += "; ";
+        for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+          const unsigned char* text = sqlite3_column_text(stmt, column);
+          if (column > 0) rows += '|';
+          rows += text ? reinterpret_cast<const char*>(text) : "";
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  return rows;
 }
 
 // The names in a folder, sorted.

@@ -17,7 +17,8 @@ namespace esc {
 //   42 mouse on Canvas/StartButton   (the pointer to the centre of that UI object)
 //   45 mouse down Left   46 mouse up Left
 //   47 touch down 0.5 0.4   48 touch move 0.6 0.4   49 touch up 0.6 0.4
-//                        (one finger, at fractions of the window's width and height)
+//                        (finger 1, at fractions of the window's width and height)
+//   52 touch down 0.8 0.7 2   (a second finger beside it: the finger's number comes last)
 //   51 touch down on Canvas/ShopButton   (a finger at the centre of that UI object)
 //   50 key tap F1        (the inspector)
 //   90 capture OUT.png   (the window's pixels after that frame is drawn)

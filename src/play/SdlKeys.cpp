@@ -1,4 +1,4 @@
-#include "desktop/SdlKeys.h"
+#include "play/SdlKeys.h"
 
 #include "platform/input/Input.h"
 
@@ -37,6 +37,17 @@ int engineButtonFor(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
     default: return 0;
   }
+}
+
+FingerEvent engineFingerFor(const SDL_TouchFingerEvent& event, int width, int height) {
+  FingerEvent finger;
+  // Two screens may each have a finger 0; their ids stay apart.
+  finger.fingerId = static_cast<int>((static_cast<Uint64>(event.touchId) * 31 + static_cast<Uint64>(event.fingerId)) & 0x7fffffff);
+  finger.phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                 : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                              : TouchPhase::Moved;
+  finger.position = {event.x * static_cast<float>(width), (1 - event.y) * static_cast<float>(height)};
+  return finger;
 }
 
 }  // namespace esc
