@@ -1,5 +1,5 @@
 #include "app/Cli.h"
-#include "desktop/PlayCommand.h"
+#include "desktop/DesktopPlay.h"
 #include "shot/ShotCommand.h"
 
 int main(int argc, char** argv) {

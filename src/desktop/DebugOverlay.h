@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/PlayLoop.h"
 #include "platform/core/Ref.h"
 
 #include <SDL.h>
@@ -16,18 +17,18 @@ struct FieldInfo;
 // the chosen object's components with their declared fields, read and edited live through the
 // same declarations the scene files use, and the frame time. Drawn over the game with Dear
 // ImGui; while it is shown, what it is pointed at or typed into does not reach the game.
-class DebugOverlay {
+class DebugOverlay final : public FrameOverlay {
 public:
   DebugOverlay(SDL_Window* window, SDL_GLContext context);
-  ~DebugOverlay();
+  ~DebugOverlay() override;
   DebugOverlay(const DebugOverlay&) = delete;
   DebugOverlay& operator=(const DebugOverlay&) = delete;
 
   // True when the event was the inspector's own and the game must not see it.
-  bool handle(const SDL_Event& event);
+  bool handle(const SDL_Event& event) override;
   bool shown() const { return shown_; }
   // Over what the frame drew, before the window shows it; nothing while hidden.
-  void draw(Engine& engine, double frameSeconds);
+  void draw(Engine& engine, double frameSeconds) override;
 
 private:
   void drawTree(GameObject& object);

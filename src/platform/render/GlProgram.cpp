@@ -8,7 +8,7 @@ namespace {
 
 // The shared subset needs only the version line and, on ES, default precisions.
 std::string withPreamble(std::string_view body) {
-  const bool es = !epoxy_is_desktop_gl();
+  const bool es = !isDesktopGl();
   std::string source = es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                           : "#version 330 core\n";
   source += body;

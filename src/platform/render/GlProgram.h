@@ -1,9 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/render/Gl.h"
 
 namespace esc {
 

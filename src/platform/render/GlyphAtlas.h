@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/render/Gl.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -42,13 +42,21 @@ IconFit fittedSize(int width, int height, IconFit fit, int maxSide) {
           std::max(1, static_cast<int>(std::lround(height * scale)))};
 }
 
+// A browser without threads caches each icon on the game's thread, as it is handed over.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kCacheOnOwnThread = false;
+#else
+constexpr bool kCacheOnOwnThread = true;
+#endif
+
 // One thread that takes the icons one at a time: PNG, write, read back, decode, scale.
 struct IconCache::Worker {
   explicit Worker(DataFolder& dataFolder, int side) : folder(dataFolder), maxSide(side) {
-    thread = std::thread([this] { run(); });
+    if (kCacheOnOwnThread) thread = std::thread([this] { run(); });
   }
 
   ~Worker() {
+    if (!thread.joinable()) return;
     {
       std::lock_guard lock(mutex);
       stopping = true;
@@ -59,6 +67,10 @@ struct IconCache::Worker {
   }
 
   void add(Job job) {
+    if (!kCacheOnOwnThread) {
+      finished.push_back(cache(job));
+      return;
+    }
     {
       std::lock_guard lock(mutex);
       queued.push_back(std::move(job));

@@ -1,14 +1,11 @@
 #include "platform/web/UrlOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/web/SystemOpener.h"
 
 #include <algorithm>
 #include <array>
-#include <spawn.h>
 #include <string_view>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace esc {
 
@@ -81,25 +78,9 @@ std::string quoted(std::string_view url) {
   return out + "\"";
 }
 
-// Starts the program and lets a thread of its own reap it, so that no zombie is left behind
-// and the frame never waits for the browser.
-bool spawnDetached(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
-
 }  // namespace
 
-UrlOpener::UrlOpener(Log& log, bool desktop) : log_(log), desktop_(desktop), spawn_(spawnDetached) {}
+UrlOpener::UrlOpener(Log& log, bool desktop) : log_(log), desktop_(desktop), spawn_(startOpener) {}
 
 void UrlOpener::open(const std::string& url, UrlSource source) {
   const UrlOutcome outcome = tryOpen(url, source);
@@ -127,8 +108,9 @@ UrlOutcome UrlOpener::tryOpen(const std::string& url, UrlSource source) {
                ": a downloaded address opens only with http, https, market: or itms-apps:");
     return UrlOutcome::Refused;
   }
-  if (desktop_ && !spawn_({"xdg-open", url})) {
-    log_.error("Could not start xdg-open for " + quoted(url));
+  const std::vector<std::string> command = openerCommand(url);
+  if (desktop_ && !spawn_(command)) {
+    log_.error("Could not start " + command.front() + " for " + quoted(url));
     return UrlOutcome::OpenerFailed;
   }
   return UrlOutcome::Opened;

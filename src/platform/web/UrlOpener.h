@@ -28,8 +28,8 @@ struct UrlRequest {
 // Opens web addresses. An address must start with a scheme and hold no blanks or control
 // characters; what it is then allowed to be depends on its source. A refusal is an error
 // line; an empty address an information line. Headless an allowed address is only recorded; on
-// a desktop it is handed to the desktop's opener, without a shell. Every request is recorded,
-// with its outcome.
+// a desktop it is handed to the desktop's opener, without a shell (in a browser, to a new tab).
+// Every request is recorded, with its outcome.
 class UrlOpener {
 public:
   // Starts a program from its argument vector (program name first, looked up on PATH);

@@ -1,4 +1,4 @@
-#include "desktop/SoundPlayer.h"
+#include "play/SoundPlayer.h"
 
 #include "platform/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/PlayScript.h"
+#include "play/PlayScript.h"
 
 #include <algorithm>
 #include <fstream>

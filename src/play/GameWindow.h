@@ -1,7 +1,8 @@
 #pragma once
 
-#include "desktop/WindowOptions.h"
+#include "play/WindowOptions.h"
 #include "platform/core/Result.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
@@ -10,7 +11,8 @@
 
 namespace esc {
 
-// The SDL window with its OpenGL 3.3 core context, current on this thread while it lives.
+// The SDL window with its OpenGL 3.3 core context (in the browser: the page's canvas with WebGL 2),
+// current on this thread while it lives.
 class GameWindow {
 public:
   // Fails, with a one-line reason, when there is no display or no OpenGL 3.3; never null otherwise.
@@ -23,6 +25,9 @@ public:
   void drawableSize(int& width, int& height) const;
   // Pixels drawn per unit of SDL's window coordinates (mouse and touch come in those), x and y.
   glm::vec2 pixelsPerPoint() const;
+  // The screen's safe area in drawn pixels: in the browser the page's env(safe-area-inset-*),
+  // on the desktop none.
+  SafeInsets safeInsets() const;
   void swap();
   // Between the window and the desktop's full screen, without reloading anything.
   void toggleFullscreen();

@@ -1,4 +1,4 @@
-#include "desktop/WindowOptions.h"
+#include "play/WindowOptions.h"
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -1,4 +1,4 @@
-#include "desktop/SdlKeys.h"
+#include "play/SdlKeys.h"
 
 #include "platform/input/Input.h"
 
