@@ -1,6 +1,6 @@
-# The browser build's tests: the layers that draw nothing, built for wasm and run by node on
-# the build machine's own files. Pictures and the window need a display. A page serves
-# nothing, so the tests of downloads, which start servers of their own, stay on the desktop.
+# The browser build's tests: the layers that draw nothing and the playtests, built for wasm and
+# run by node on the build machine's own files. Pictures and the window need a display. A page
+# serves nothing, so the tests of downloads, which start servers of their own, stay on the desktop.
 escapade_tests(escapade_platform_tests FOLDERS platform/anim platform/audio platform/camera platform/graphics
   platform/host platform/image platform/kit platform/physics platform/services platform/store platform/text
   platform/ui LINKS escapade_platform escapade_host SQLite::SQLite3
@@ -8,7 +8,9 @@ escapade_tests(escapade_platform_tests FOLDERS platform/anim platform/audio plat
 escapade_tests(escapade_level_tests FOLDERS level LINKS escapade_level)
 escapade_tests(escapade_hud_tests FOLDERS hud LINKS escapade_hud escapade_host)
 escapade_tests(escapade_services_tests FOLDERS services LINKS escapade_services)
-escapade_tests(escapade_app_tests FOLDERS app LINKS escapade_app EXCLUDE app/MoreGamesCacheTest.cpp)
+# Under node the executable is node itself: the game's files are where ESCAPADE_HOME says.
+escapade_tests(escapade_app_tests FOLDERS app LINKS escapade_app EXCLUDE app/MoreGamesCacheTest.cpp
+  ENVIRONMENT ESCAPADE_HOME=${ESCAPADE_WEB_GAME_HOME})
 escapade_tests(escapade_alloc_tests FOLDERS alloc LINKS escapade_app)
 
 # Tests of what wasm under node lacks, left out by name (a test's parameters follow its name):
@@ -37,6 +39,11 @@ escapade_left_out(escapade_platform_tests
   SaveStore.ReopenKeepsFloatsBitExact)
 escapade_left_out(escapade_app_tests
   # The demo serves its website from a loopback server.
-  DemoTest.NarratesOnlyWhatItReadsWithItsClocksAndTheGamesLogLabelled
-  # Under node the executable is node itself, beside which no game files lie.
-  RunMistakesTest.AMisspeltCommandOrOptionOfTheCommandLineGetsANearOne)
+  DemoTest.NarratesOnlyWhatItReadsWithItsClocksAndTheGamesLogLabelled)
+
+# The playtests run through the web build's command line.
+set_tests_properties(${scenario_tests} PROPERTIES ENVIRONMENT ESCAPADE_HOME=${ESCAPADE_WEB_GAME_HOME})
+# The more-games scenarios download from a loopback server.
+set_tests_properties(scenario/services/more-games-documents.scenario scenario/services/more-games-failures.scenario
+  scenario/services/more-games-large.scenario scenario/services/more-games-level.scenario
+  scenario/services/more-games-list.scenario PROPERTIES DISABLED TRUE)
