@@ -27,6 +27,9 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
+escapade_left_out(escapade_core_tests
+  # The web build has no threads.
+  BlockPool.ABlockMayBeReleasedOnAnotherThreadAndThatThreadMayEnd)
 escapade_left_out(escapade_platform_tests
   # They kill or lock from a second process, and wasm has no fork.
   DataFolder.KilledWriterLeavesAWholeFile
