@@ -1,11 +1,11 @@
 #include "platform/store/SaveStore.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "platform/compat/BitCast.h"
 #include "platform/core/Log.h"
 
 namespace esc {
@@ -56,7 +56,7 @@ SaveStore::Stored SaveStore::read(std::string_view key) {
   } else if (stored.kind == kKindFloat && type == Type::Integer) {
     // A NaN, kept as its bit pattern.
     const std::int64_t bits = found->integer;
-    stored.real = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    stored.real = bit_cast<float>(static_cast<std::uint32_t>(bits));
     stored.valid = bits >= 0 && bits <= 0xffffffffLL && std::isnan(stored.real);
   }
   if (!stored.valid) {
@@ -106,7 +106,7 @@ void SaveStore::saveInt(std::string_view key, int value) {
 void SaveStore::saveFloat(std::string_view key, float value) {
   // SQLite turns a NaN REAL into NULL, so a NaN is stored as its bits (an INTEGER).
   if (std::isnan(value))
-    table_.write(key, {kKindFloat, SqliteDatabase::ColumnType::Integer, std::bit_cast<std::uint32_t>(value), 0.0});
+    table_.write(key, {kKindFloat, SqliteDatabase::ColumnType::Integer, bit_cast<std::uint32_t>(value), 0.0});
   else
     table_.write(key, {kKindFloat, SqliteDatabase::ColumnType::Float, 0, static_cast<double>(value)});
 }

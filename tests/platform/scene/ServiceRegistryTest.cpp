@@ -62,7 +62,7 @@ TEST(ServiceRegistry, KeepsWhatItOwnsUntilClearedThenLetsTheLastKeptGoFirst) {
 
 TEST(ServiceRegistryDeathTest, AServiceNoHostInstalledStopsTheProgramWithItsName) {
   ServiceRegistry services;
-  EXPECT_DEATH(services.get<Clock>(), "no service of type .*Clock.* is installed");
+  EXPECT_DEATH_IF_SUPPORTED(services.get<Clock>(), "no service of type .*Clock.* is installed");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/compat/BitCast.h"
 #include "platform/core/Log.h"
 #include "StoreTestSupport.h"
 
@@ -71,8 +71,8 @@ TEST(SaveStore, ReopenKeepsFloatsBitExact) {
                           -std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN(),
                           -std::numeric_limits<float>::quiet_NaN(),
-                          std::bit_cast<float>(std::uint32_t{0x7fa00001}),  // NaN with a payload
-                          std::bit_cast<float>(std::uint32_t{0xffc12345})};
+                          bit_cast<float>(std::uint32_t{0x7fa00001}),  // NaN with a payload
+                          bit_cast<float>(std::uint32_t{0xffc12345})};
   TempDir dir;
   Log log;
   {
@@ -82,7 +82,7 @@ TEST(SaveStore, ReopenKeepsFloatsBitExact) {
   SaveStore store(dir / "save.db", log);
   for (std::size_t i = 0; i < std::size(values); ++i) {
     const float loaded = store.loadFloat("f" + std::to_string(i), 99.0f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded), std::bit_cast<std::uint32_t>(values[i]))
+    EXPECT_EQ(bit_cast<std::uint32_t>(loaded), bit_cast<std::uint32_t>(values[i]))
         << "value #" << i << " = " << values[i];
     EXPECT_EQ(store.kindOf("f" + std::to_string(i)), Kind::Float);
   }
