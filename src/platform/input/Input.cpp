@@ -255,6 +255,10 @@ void Input::beginFrame(float unscaledDeltaTime) {
   pressedSinceFrame_.reset();
   previous_ = was;
   latched_ = down_;
+  const bool pointerWas = pointerHeld_;
+  pointerHeld_ = down_[KeyCode::Mouse0];
+  pointerWentDown_ = pointerHeld_ && !pointerWas;
+  pointerWentUp_ = pointerWas && !pointerHeld_;
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0);
   latchTouches();

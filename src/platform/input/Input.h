@@ -67,6 +67,11 @@ public:
   bool touchInUse() const { return touchInUse_; }
 
   glm::vec2 mousePosition() const { return mousePosition_; }
+  // The pointer's button (Mouse0) as the mouse gave it, whatever on-screen controls drive: a
+  // tap that drives Mouse0 for the game clicks no button under a mouse cursor left elsewhere.
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerWentDown() const { return pointerWentDown_; }
+  bool pointerWentUp() const { return pointerWentUp_; }
   bool pointerLocked() const { return pointerLocked_; }
   void setPointerLocked(bool locked) { pointerLocked_ = locked; }
 
@@ -136,6 +141,9 @@ private:
   glm::vec2 mouseDelta_{0};
   glm::vec2 pendingMouseDelta_{0};
   bool pointerLocked_ = false;
+  bool pointerHeld_ = false;
+  bool pointerWentDown_ = false;
+  bool pointerWentUp_ = false;
   std::array<Finger, maxTouches> fingers_{};
   std::size_t fingerCount_ = 0;
   std::array<Touch, maxTouches> touches_{};

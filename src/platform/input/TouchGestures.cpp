@@ -10,6 +10,7 @@ void TouchGestures::release() {
   knob_ = {0, 0};
   lookFinger_ = -1;
   look_ = {0, 0};
+  tapped_ = false;
   buttonFingers_.fill(-1);
 }
 
@@ -35,7 +36,10 @@ void TouchGestures::land(const Touch& touch, Claim claim) {
       knob_ = {0, 0};
       break;
     case Role::Look:
-      if (lookFinger_ < 0) lookFinger_ = finger;
+      if (lookFinger_ >= 0) return;
+      lookFinger_ = finger;
+      lookHeld_ = 0;
+      lookStrayed_ = false;
       break;
     case Role::Button:
       if (claim.button < maxButtons && buttonFingers_[claim.button] < 0) buttonFingers_[claim.button] = finger;
@@ -57,7 +61,11 @@ void TouchGestures::follow(const Touch& touch) {
   }
   if (finger == lookFinger_) {
     look_ += touch.deltaPosition * settings.lookPerPixel;
-    if (touch.ending()) lookFinger_ = -1;
+    if (glm::length(touch.position - touch.startPosition) > settings.tapReach) lookStrayed_ = true;
+    if (touch.ending()) {
+      lookFinger_ = -1;
+      tapped_ = touch.phase == TouchPhase::Ended && lookHeld_ <= settings.tapSeconds && !lookStrayed_;
+    }
   }
   for (int& held : buttonFingers_) {
     if (held == finger && touch.ending()) held = -1;

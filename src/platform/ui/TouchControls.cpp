@@ -41,6 +41,9 @@ private:
   std::vector<Ref<TouchControls>> live_;
 };
 
+// A tap strays no farther than this fraction of the screen's height.
+constexpr float tapReach = 0.02f;
+
 bool contains(const RectTransform* rect, const Screen& screen, glm::vec2 at) {
   if (!rect || !rect->gameObject().activeInHierarchy()) return false;
   const std::optional<UiRect> placed = screenRect(rect->gameObject(), screen);
@@ -57,6 +60,7 @@ void TouchControls::declare(Declaration<TouchControls>& d) {
       .field("stickRadius", &TouchControls::stickRadius)
       .field("deadZone", &TouchControls::deadZone)
       .field("lookSpeed", &TouchControls::lookSpeed)
+      .field("tapKey", &TouchControls::tapKey)
       .field("buttons", &TouchControls::buttons)
       .field("buttonKeys", &TouchControls::buttonKeys)
       .field("pressedScale", &TouchControls::pressedScale)
@@ -86,8 +90,12 @@ void TouchControls::drive() {
     const Screen& screen = engine().screen();
     const std::optional<UiRect> zone = stickZone ? screenRect(stickZone->gameObject(), screen) : std::nullopt;
     const float pixelsPerUnit = zone ? zone->pixelsPerUnit() : 1.0f;
-    gestures_.settings = {stickRadius * pixelsPerUnit, deadZone, lookSpeed / static_cast<float>(std::max(screen.height, 1))};
-    gestures_.step(input.touches(), [this](glm::vec2 at) { return claimAt(at); });
+    const float height = static_cast<float>(std::max(screen.height, 1));
+    gestures_.settings.stickRadius = stickRadius * pixelsPerUnit;
+    gestures_.settings.deadZone = deadZone;
+    gestures_.settings.lookPerPixel = lookSpeed / height;
+    gestures_.settings.tapReach = tapReach * height;
+    gestures_.step(input.touches(), time().unscaledDeltaTime(), [this](glm::vec2 at) { return claimAt(at); });
     const glm::vec2 move = gestures_.move();
     const glm::vec2 look = gestures_.look();
     input.driveAxis("Horizontal", move.x);
@@ -97,6 +105,7 @@ void TouchControls::drive() {
     for (std::size_t i = 0; i < buttonKeys.size() && i < TouchGestures::maxButtons; ++i) {
       if (gestures_.held(i)) input.driveKey(buttonKeys[i]);
     }
+    if (gestures_.tapped()) input.driveKey(tapKey);
   }
   placeStick();
   pressButtons();

@@ -16,7 +16,8 @@ class Declaration;
 
 // The on-screen controls of a phone: a stick that moves the player through the "Horizontal"
 // and "Vertical" axes the keyboard drives, a drag on the free part of the screen that looks
-// through "Mouse X" and "Mouse Y", and buttons that hold keys (Space to jump). They show while
+// through "Mouse X" and "Mouse Y" (a quick tap there presses `tapKey`), and buttons that hold
+// keys (Space to jump). They show while
 // the player plays by touch and hide at the first key or mouse use, or while a blocking menu
 // is shown. Fingers that land on a menu's button or slider are the menu's.
 //
@@ -45,6 +46,7 @@ public:
   float deadZone = 0.15f;        // of the radius
   // looking
   float lookSpeed = 60;  // "Mouse X" and "Mouse Y" per screen height dragged
+  int tapKey = 0;        // held for one frame by a tap on the free part of the screen; 0: none
   // buttons: each one holds the key of the same place in buttonKeys
   std::vector<Ref<RectTransform>> buttons;
   std::vector<int> buttonKeys;

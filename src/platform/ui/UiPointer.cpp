@@ -139,10 +139,10 @@ void UiPointer::step() {
     return;
   }
   const glm::vec2 at = input.mousePosition();
-  if (input.getKeyDown(KeyCode::Mouse0)) press(at);
-  if (dragged_ && input.getKey(KeyCode::Mouse0)) drag(at);
-  if (pressed_ && input.getKey(KeyCode::Mouse0)) pressedOver_ = owning<Button>(hit(at)) == pressed_.get();
-  if (input.getKeyUp(KeyCode::Mouse0)) release(at);
+  if (input.pointerWentDown()) press(at);
+  if (dragged_ && input.pointerHeld()) drag(at);
+  if (pressed_ && input.pointerHeld()) pressedOver_ = owning<Button>(hit(at)) == pressed_.get();
+  if (input.pointerWentUp()) release(at);
   if (at != lastPointer_) {
     hovered_ = owning<Button>(hit(at));
     lastPointer_ = at;

@@ -24,7 +24,7 @@ Touch touch(int finger, TouchPhase phase, glm::vec2 at, glm::vec2 delta = {0, 0}
 class Gestures : public ::testing::Test {
 protected:
   Gestures() { gestures.settings = {100, 0.2f, 0.5f}; }
-  void step(std::vector<Touch> touches) { gestures.step(touches, claimAt); }
+  void step(std::vector<Touch> touches, float seconds = 0.1f) { gestures.step(touches, seconds, claimAt); }
   TouchGestures gestures;
 };
 
@@ -116,6 +116,48 @@ TEST_F(Gestures, FingersThatVanishWithoutLiftingLetGo) {
   EXPECT_FALSE(gestures.stickHeld());
   EXPECT_FALSE(gestures.held(1));
   EXPECT_EQ(gestures.move(), glm::vec2(0));
+}
+
+TEST_F(Gestures, AQuickLiftOfTheLookingFingerThatBarelyMovedIsATap) {
+  struct Case {
+    const char* what;
+    float seconds;  // between landing and lifting
+    glm::vec2 lift;
+    TouchPhase phase;
+    bool tapped;
+  };
+  // Landed at (700, 200); a tap lifts within 0.25 s and 8 pixels.
+  const Case cases[] = {
+      {"quick and still", 0.2f, {700, 200}, TouchPhase::Ended, true},
+      {"quick, slightly off", 0.2f, {705, 205}, TouchPhase::Ended, true},
+      {"quick but dragged", 0.2f, {720, 200}, TouchPhase::Ended, false},
+      {"still but held", 0.4f, {700, 200}, TouchPhase::Ended, false},
+      {"taken away by the system", 0.1f, {700, 200}, TouchPhase::Canceled, false},
+  };
+  gestures.settings.tapSeconds = 0.25f;
+  gestures.settings.tapReach = 8;
+  for (const Case& c : cases) {
+    step({touch(1, TouchPhase::Began, {700, 200})}, 0.016f);
+    step({touch(1, TouchPhase::Stationary, {700, 200})}, c.seconds / 2);
+    EXPECT_FALSE(gestures.tapped()) << c.what;
+    step({{1, c.phase, c.lift, c.lift - glm::vec2(700, 200), {700, 200}}}, c.seconds / 2);
+    EXPECT_EQ(gestures.tapped(), c.tapped) << c.what;
+    step({}, 0.016f);
+    EXPECT_FALSE(gestures.tapped()) << c.what << ": for one frame only";
+  }
+}
+
+TEST_F(Gestures, ADragThatComesBackIsNoTap) {
+  step({touch(1, TouchPhase::Began, {700, 200})}, 0.016f);
+  step({touch(1, TouchPhase::Moved, {760, 200}, {60, 0})}, 0.05f);
+  step({touch(1, TouchPhase::Ended, {700, 200}, {-60, 0})}, 0.05f);
+  EXPECT_FALSE(gestures.tapped());
+}
+
+TEST_F(Gestures, TheStickAndTheButtonsNeverTap) {
+  step({touch(1, TouchPhase::Began, {200, 200}), touch(2, TouchPhase::Began, {950, 450})});
+  step({touch(1, TouchPhase::Ended, {200, 200}), touch(2, TouchPhase::Ended, {950, 450})});
+  EXPECT_FALSE(gestures.tapped());
 }
 
 }  // namespace

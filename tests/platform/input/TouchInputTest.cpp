@@ -162,6 +162,23 @@ TEST(InputDriven, AKeyDrivenWhileTheKeyboardHoldsItDoesNotGoDownAgain) {
   input.driveKey(KeyCode::Last + 1);  // out of range: nothing
 }
 
+TEST(InputDriven, ThePointersButtonIsTheMousesAlone) {
+  Input input;
+  input.beginFrame(dt);
+  input.driveKey(KeyCode::Mouse0);
+  EXPECT_TRUE(input.getKeyDown(KeyCode::Mouse0));
+  EXPECT_FALSE(input.pointerWentDown());
+  EXPECT_FALSE(input.pointerHeld());
+  input.setKey(KeyCode::Mouse0, true);
+  input.beginFrame(dt);
+  EXPECT_TRUE(input.pointerWentDown());
+  EXPECT_TRUE(input.pointerHeld());
+  input.setKey(KeyCode::Mouse0, false);
+  input.beginFrame(dt);
+  EXPECT_TRUE(input.pointerWentUp());
+  EXPECT_FALSE(input.pointerHeld());
+}
+
 TEST(InputDriven, AxesAddTheDrivenValueForThisFrame) {
   Input input;
   input.setKey(KeyCode::D, true);
