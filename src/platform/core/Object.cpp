@@ -1,5 +1,9 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/BlockPool.h"
+
+#include <vector>
+
 namespace esc {
 
 namespace {
@@ -11,45 +15,49 @@ struct Slot {
 
 // Process-wide handle table. Generations come from one counter that only grows, so a stale id
 // can never match a slot that was reused, not even after the engine is reset between tests.
+// Slot 0 is never used. Built at compile time, so that reaching it costs no guard and it
+// outlives every object destroyed at exit.
 struct HandleTable {
-  std::vector<Slot> slots{Slot{}};
+  std::vector<Slot> slots;
   std::vector<std::uint32_t> free;
   std::uint32_t nextGeneration = 1;
 };
 
-HandleTable& table() {
-  static HandleTable instance;
-  return instance;
-}
+// The web build's standard library has no constexpr vector: there it is made before main.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    HandleTable table;
 
 }  // namespace
 
+void* Object::operator new(std::size_t bytes) { return blockPool::allocate(bytes); }
+
+void Object::operator delete(void* memory, std::size_t bytes) noexcept { blockPool::release(memory, bytes); }
+
 Object::Object() {
-  HandleTable& t = table();
   std::uint32_t index;
-  if (!t.free.empty()) {
-    index = t.free.back();
-    t.free.pop_back();
+  if (!table.free.empty()) {
+    index = table.free.back();
+    table.free.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    if (table.slots.empty()) table.slots.emplace_back();
+    index = static_cast<std::uint32_t>(table.slots.size());
+    table.slots.emplace_back();
   }
-  const std::uint32_t generation = t.nextGeneration++;
-  t.slots[index] = {this, generation};
+  const std::uint32_t generation = table.nextGeneration++;
+  table.slots[index] = {this, generation};
   id_ = {index, generation};
 }
 
 Object::~Object() {
-  HandleTable& t = table();
-  t.slots[id_.index] = {};
-  t.free.push_back(id_.index);
+  table.slots[id_.index] = {};
+  table.free.push_back(id_.index);
 }
 
 Object* Object::resolve(ObjectId id) {
-  if (!id.isSet()) return nullptr;
-  const HandleTable& t = table();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
+  if (!id.isSet() || id.index >= table.slots.size()) return nullptr;
+  const Slot& slot = table.slots[id.index];
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 

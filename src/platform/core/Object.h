@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <new>
 
 namespace esc {
 
@@ -24,6 +25,15 @@ public:
   virtual ~Object();
 
   ObjectId id() const { return id_; }
+
+  // Scene objects and components come and go many per frame: their memory comes from the
+  // block pool (BlockPool.h). Deleting through the virtual destructor passes the real size.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* memory, std::size_t bytes) noexcept;
+  static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
+  static void operator delete(void* memory, std::size_t bytes, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, bytes, alignment);
+  }
 
   // The live object with this id, or nullptr when it was never set or has been destroyed.
   static Object* resolve(ObjectId id);

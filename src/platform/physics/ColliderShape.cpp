@@ -34,6 +34,24 @@ ColliderShape::Kind ColliderShape::kindOf(const Collider& collider) {
   return Kind::Box;
 }
 
+ColliderFields ColliderFields::of(const Collider& collider, ColliderShape::Kind kind) {
+  ColliderFields fields;
+  fields.center = collider.center;
+  fields.isTrigger = collider.isTrigger;
+  switch (kind) {
+    case ColliderShape::Kind::Box: fields.size = static_cast<const BoxCollider&>(collider).size; break;
+    case ColliderShape::Kind::Sphere: fields.radius = static_cast<const SphereCollider&>(collider).radius; break;
+    case ColliderShape::Kind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      fields.radius = capsule.radius;
+      fields.height = capsule.height;
+      fields.direction = capsule.direction;
+      break;
+    }
+  }
+  return fields;
+}
+
 ColliderShape ColliderShape::of(const Collider& collider, Kind kind, const Transform* frame) {
   const Transform& transform = collider.transform();
   const glm::vec3 scale = glm::abs(transform.lossyScale());

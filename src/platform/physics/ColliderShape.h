@@ -36,4 +36,18 @@ struct ColliderShape {
   glm::quat rotation{1, 0, 0, 0};
 };
 
+// A collider's own fields that its shape is made of. The fields are set directly, so the world
+// keeps a copy of them and compares, to tell whether a collider needs placing again.
+struct ColliderFields {
+  static ColliderFields of(const Collider& collider, ColliderShape::Kind kind);
+  friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+
+  glm::vec3 center{0};
+  bool isTrigger = false;
+  glm::vec3 size{0};  // a box's
+  float radius = 0;   // a sphere's or a capsule's
+  float height = 0;   // a capsule's
+  int direction = 0;  // a capsule's
+};
+
 }  // namespace esc

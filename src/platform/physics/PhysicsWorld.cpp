@@ -106,6 +106,10 @@ struct PhysicsWorld::Impl {
     Body* owner = nullptr;      // the body it moves with, if any
     Body* wanted = nullptr;     // the body whose compound should hold it
     Body* attached = nullptr;   // the body whose compound holds it
+    // What it was placed from, last time: while none of it changes, Bullet holds it as it is.
+    std::uint64_t placedAt = 0;    // its transform's placement stamp
+    std::uint64_t bodiesSeen = 0;  // the world's count of body changes
+    ColliderFields fields;
   };
 
   struct Body {
@@ -114,6 +118,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> body;
     std::vector<Part*> parts;  // in the compound's child order
     std::vector<ColliderShape> partShapes;
+    std::vector<Part*> wantedParts;  // those that should be in the compound now, and their shapes
+    std::vector<ColliderShape> wantedShapes;
     bool inWorld = false;
     bool builtKinematic = false;
     glm::vec3 lastPosition{0};  // for a kinematic body's velocity
@@ -155,11 +161,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, Body*> bodyIndex;
   std::unordered_map<const GameObject*, Body*> bodyOnObject;  // the first one, for ownerOf
   std::vector<std::unique_ptr<Part>> parts;
+  std::uint64_t bodyChanges = 0;  // bodies joined or left: which body a collider moves with may differ
   TriggerPairs pairs;
   TriggerPairs contacts;  // solid colliders touching, for the collision hooks
   // Kept between steps to spare allocations.
-  std::vector<Part*> wantedParts;
-  std::vector<ColliderShape> wantedShapes;
   btManifoldArray manifolds;
   std::vector<TriggerPairs::Pair> touching, entered;
   std::vector<TriggerPairs::Leaving> left;
@@ -210,12 +215,28 @@ PhysicsWorld::Impl::Part* PhysicsWorld::Impl::partOf(const btCollisionObject* ob
 
 // Brings Bullet up to date with the scene: who moves with whom, shapes, placements, masses.
 void PhysicsWorld::Impl::sync() {
-  for (auto& part : parts) syncPart(*part);
+  for (auto& body : bodies) {
+    body->wantedParts.clear();
+    body->wantedShapes.clear();
+  }
+  for (auto& part : parts) {
+    syncPart(*part);
+    if (Body* body = part->wanted) {
+      body->wantedParts.push_back(part.get());
+      body->wantedShapes.push_back(part->shape);
+    }
+  }
   for (auto& body : bodies) syncBody(*body);
 }
 
 void PhysicsWorld::Impl::syncPart(Part& part) {
   const Collider& collider = *part.collider;
+  const std::uint64_t placedAt = collider.transform().placementStamp();
+  const ColliderFields fields = ColliderFields::of(collider, part.kind);
+  if (part.bulletShape && placedAt == part.placedAt && bodyChanges == part.bodiesSeen && fields == part.fields) return;
+  part.placedAt = placedAt;
+  part.bodiesSeen = bodyChanges;
+  part.fields = fields;
   part.owner = ownerOf(collider);
   part.wanted = collider.isTrigger ? nullptr : part.owner;
   const ColliderShape shape = ColliderShape::of(collider, part.kind, part.wanted ? &part.wanted->rigidbody->transform() : nullptr);
@@ -259,17 +280,10 @@ void PhysicsWorld::Impl::syncPart(Part& part) {
 
 void PhysicsWorld::Impl::syncBody(Body& body) {
   Rigidbody& rigidbody = *body.rigidbody;
-  wantedParts.clear();
-  wantedShapes.clear();
-  for (auto& part : parts) {
-    if (part->wanted != &body) continue;
-    wantedParts.push_back(part.get());
-    wantedShapes.push_back(part->shape);
-  }
   // Bullet files a body as moving or not when it enters the world.
   if (rigidbody.isKinematic != body.builtKinematic) takeOut(body);
-  bool same = wantedParts == body.parts;
-  for (std::size_t i = 0; same && i < wantedShapes.size(); ++i) same = wantedShapes[i].near(body.partShapes[i]);
+  bool same = body.wantedParts == body.parts;
+  for (std::size_t i = 0; same && i < body.wantedShapes.size(); ++i) same = body.wantedShapes[i].near(body.partShapes[i]);
   if (!same) rebuild(body);
 
   btRigidBody& b = *body.body;
@@ -298,8 +312,8 @@ void PhysicsWorld::Impl::syncBody(Body& body) {
 
 void PhysicsWorld::Impl::rebuild(Body& body) {
   takeOut(body);
-  body.parts = wantedParts;
-  body.partShapes = wantedShapes;
+  body.parts = body.wantedParts;
+  body.partShapes = body.wantedShapes;
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     Part& part = *body.parts[i];
     part.attached = &body;
@@ -376,9 +390,11 @@ void PhysicsWorld::Impl::findTouching() {
   bool anyTrigger = false;
   for (auto& part : parts) {
     if (!part->alone || !part->builtAsTrigger) continue;
+    anyTrigger = true;
+    // Only the step's bodies have moved since the sync placed it.
+    if (part->collider->transform().placementStamp() == part->placedAt) continue;
     const ColliderShape shape = ColliderShape::of(*part->collider, part->kind, nullptr);
     part->alone->setWorldTransform(toBullet(shape.position, shape.rotation));
-    anyTrigger = true;
   }
   if (!anyTrigger) return;
   world.updateAabbs();
@@ -732,6 +748,7 @@ void PhysicsWorld::add(Rigidbody& rigidbody) {
   body->lastPosition = rigidbody.transform().position();
   body->lastRotation = rigidbody.transform().rotation();
   impl.bodyIndex[&rigidbody] = body.get();
+  ++impl.bodyChanges;
   impl.bodyOnObject.emplace(&rigidbody.gameObject(), body.get());
   impl.bodies.push_back(std::move(body));
 }
@@ -746,6 +763,7 @@ void PhysicsWorld::remove(Rigidbody& rigidbody) {
     if (part->wanted == body) part->wanted = nullptr;
   }
   impl.bodyIndex.erase(&rigidbody);
+  ++impl.bodyChanges;
   if (auto on = impl.bodyOnObject.find(&rigidbody.gameObject()); on != impl.bodyOnObject.end() && on->second == body) {
     impl.bodyOnObject.erase(on);
     for (auto& other : impl.bodies) {

@@ -272,6 +272,7 @@ template <class T>
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         type.create = [] { return std::unique_ptr<Component>(new T()); };
       }
+      type.hasStart = detail::overrides<T>(&T::start);
       type.hasFixedUpdate = detail::overrides<T>(&T::fixedUpdate);
       type.hasUpdate = detail::overrides<T>(&T::update);
       type.hasLateUpdate = detail::overrides<T>(&T::lateUpdate);

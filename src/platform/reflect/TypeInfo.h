@@ -65,6 +65,7 @@ struct TypeInfo {
   bool isComponent = false;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::function<bool(const Component&)> isInstance;
+  bool hasStart = true;
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;

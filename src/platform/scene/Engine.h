@@ -140,7 +140,7 @@ private:
   void schedule(ObjectId target, double delay, std::string operation);
 
   // The object tree (EngineTree.cpp).
-  GameObject& newObject(std::string name, Scene* scene, std::size_t components = 1);
+  GameObject& newObject(std::string&& name, Scene* scene, std::size_t components = 1);
   void place(GameObject& object, Transform* parent, Scene* scene);
   void setScene(GameObject& object, Scene* scene);
   // Puts detached roots into the active scene, then enables them.

@@ -17,7 +17,7 @@ GameObject* Engine::cloneTree(const GameObject& root) {
   while (!pending.empty()) {
     const auto [original, parentCopy] = pending.back();
     pending.pop_back();
-    GameObject& copy = newObject(original->name_, nullptr, original->components_.size());
+    GameObject& copy = newObject(std::string(original->name_), nullptr, original->components_.size());
     copy.tag_ = original->tag_;
     copy.layer_ = original->layer_;
     copy.activeSelf_ = original->activeSelf_;
@@ -73,6 +73,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     to.localPosition_ = from.position();
     to.localRotation_ = from.rotation();
     to.localScale_ = from.lossyScale();
+    to.markMoved();
   }
   place(*copy, parent, parent ? parent->gameObject().scene() : activeScene_.get());
   return copy;
@@ -91,6 +92,7 @@ GameObject* Engine::instantiate(const GameObject& original, const glm::vec3& pos
   } else {
     t.localPosition_ = position;
     t.localRotation_ = glm::normalize(rotation);
+    t.markMoved();
   }
   place(*copy, parent, parent ? parent->gameObject().scene() : activeScene_.get());
   return copy;

@@ -93,14 +93,17 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
       });
     }
   }
-  std::vector<Transform*> parents;
+  auto parentsLoan = objectLists_.borrow();
+  auto& parents = *parentsLoan;
   for (GameObject* object : doomed) {
-    if (Transform* parent = object->transform_->parent_; parent && !parent->gameObject().doomed_) parents.push_back(parent);
+    if (Transform* parent = object->transform_->parent_; parent && !parent->gameObject().doomed_) {
+      parents.push_back(&parent->gameObject());
+    }
   }
   std::sort(parents.begin(), parents.end());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-  for (Transform* parent : parents) {
-    std::erase_if(parent->children_, [](Transform* t) { return t->gameObject().doomed_; });
+  for (GameObject* parent : parents) {
+    std::erase_if(parent->transform_->children_, [](Transform* t) { return t->gameObject().doomed_; });
   }
   auto gone = [](GameObject* o) { return o->doomed_; };
   std::erase_if(activeScene_->roots_, gone);

@@ -52,7 +52,7 @@ void Engine::activate(GameObject& root) {
     pending.pop_back();
     if (parent && (!parent->gameObject().activeInHierarchy_ || object->transform_->parent_ != parent)) continue;
     if (!activateOne(*object)) continue;
-    const std::vector<Transform*>& children = object->transform_->children_;
+    const auto& children = object->transform_->children_;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
       pending.emplace_back(&(*child)->gameObject(), object->transform_);
     }
@@ -96,8 +96,14 @@ void Engine::enableComponent(Component& component) {
   if (component.started_) {
     addToLists(component);
   } else if (!component.startPending_) {
+    const TypeInfo& type = *component.type_;
     // Layout does not wait for start: a label shown mid-frame is laid out in that frame.
-    if (component.type_->hasLayout && component.layoutSlot_ < 0) addTo(layouts_, component, component.layoutSlot_);
+    if (type.hasLayout && component.layoutSlot_ < 0) addTo(layouts_, component, component.layoutSlot_);
+    if (!type.hasStart && !type.hasFixedUpdate && !type.hasUpdate && !type.hasLateUpdate) {
+      // Nothing of it waits for the start pass (a transform, a collider): started now.
+      component.started_ = true;
+      return;
+    }
     component.startPending_ = true;
     pendingStarts_.push_back(component.id());
   }

@@ -8,7 +8,7 @@
 
 namespace esc {
 
-GameObject& Engine::newObject(std::string name, Scene* scene, std::size_t components) {
+GameObject& Engine::newObject(std::string&& name, Scene* scene, std::size_t components) {
   auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene, components));
   object->worldIndex_ = objects_.size();
   objects_.push_back(std::move(object));
@@ -40,6 +40,7 @@ void Engine::place(GameObject& object, Transform* parent, Scene* scene) {
   if (!scene) scene = activeScene_.get();
   if (parent) {
     object.transform_->parent_ = parent;
+    object.transform_->markMoved();
     parent->children_.push_back(object.transform_);
   } else {
     scene->roots_.push_back(&object);
@@ -60,6 +61,7 @@ GameObject& Engine::createDetached(std::string name) { return newObject(std::mov
 
 void Engine::attachDetached(Transform& child, Transform& parent) {
   child.parent_ = &parent;
+  child.markMoved();
   parent.children_.push_back(&child);
 }
 
@@ -117,6 +119,7 @@ void Engine::reparent(Transform& transform, Transform* parent, bool keepWorldPla
     std::erase(rootsOf(object), &object);
   }
   transform.parent_ = parent;
+  transform.markMoved();
   Scene* scene = parent ? parent->gameObject().scene_ : object.scene_;
   if (parent) {
     parent->children_.push_back(&transform);
@@ -132,6 +135,7 @@ void Engine::reparent(Transform& transform, Transform* parent, bool keepWorldPla
     transform.localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                                       parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                       parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+    transform.markMoved();
   }
   const bool nowActive = object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (nowActive && !wasActive) activate(object);

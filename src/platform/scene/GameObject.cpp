@@ -8,7 +8,7 @@
 
 namespace esc {
 
-GameObject::GameObject(Engine& engine, std::string name, Scene* scene, std::size_t components)
+GameObject::GameObject(Engine& engine, std::string&& name, Scene* scene, std::size_t components)
     : engine_(&engine), name_(std::move(name)), scene_(scene) {
   components_.reserve(components);
   auto transform = std::make_unique<Transform>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ struct TypeInfo;
 class GameObject final : public Object {
 public:
   static constexpr std::string_view typeName = "GameObject";
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
   ~GameObject() override;
 
@@ -42,7 +44,7 @@ public:
   bool isTemplate() const { return scene_ == nullptr; }
   bool isDestroyPending() const { return destroyPending_; }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   Component& addComponent(const TypeInfo& type);
   template <class T>
   T& addComponent();
@@ -62,7 +64,7 @@ public:
 private:
   friend class Engine;
   // Room for `components` components, the transform among them.
-  GameObject(Engine& engine, std::string name, Scene* scene, std::size_t components = 1);
+  GameObject(Engine& engine, std::string&& name, Scene* scene, std::size_t components = 1);
 
   Engine* engine_;
   std::string name_;
@@ -74,7 +76,7 @@ private:
   bool doomed_ = false;  // taken by the destruction in progress
   Scene* scene_;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   std::size_t worldIndex_ = 0;  // place in the engine's object list, for constant-time removal
 };
 

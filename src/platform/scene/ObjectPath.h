@@ -28,15 +28,15 @@ inline PathStep parsePathStep(std::string_view step) {
 }
 
 // The sibling that `step` names, in sibling order, or null.
-template <class T, class NameOf>
-T* pickPathStep(const std::vector<T*>& siblings, std::string_view step, NameOf nameOf) {
-  for (T* sibling : siblings) {
+template <class Siblings, class NameOf>
+typename Siblings::value_type pickPathStep(const Siblings& siblings, std::string_view step, NameOf nameOf) {
+  for (auto* sibling : siblings) {
     if (nameOf(*sibling) == step) return sibling;
   }
   const PathStep wanted = parsePathStep(step);
   if (wanted.name.size() == step.size()) return nullptr;
   std::size_t seen = 0;
-  for (T* sibling : siblings) {
+  for (auto* sibling : siblings) {
     if (nameOf(*sibling) == wanted.name && seen++ == wanted.index) return sibling;
   }
   return nullptr;

@@ -13,6 +13,24 @@
 
 namespace esc {
 
+namespace {
+
+// The clock of placement stamps. Scene objects live on one thread; one clock per thread keeps
+// stamps growing without a lock.
+constinit thread_local std::uint64_t placementClock = 0;
+
+}  // namespace
+
+Transform::Transform() : movedAt_(++placementClock) {}
+
+void Transform::markMoved() { movedAt_ = ++placementClock; }
+
+std::uint64_t Transform::placementStamp() const {
+  std::uint64_t stamp = 0;
+  for (const Transform* t = this; t; t = t->parent_) stamp = std::max(stamp, t->movedAt_);
+  return stamp;
+}
+
 void Transform::declare(Declaration<Transform>& d) {
   d.derived("position", &Transform::position, &Transform::setPosition)
       .derived("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles)
@@ -24,7 +42,10 @@ void Transform::declare(Declaration<Transform>& d) {
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = quatFromEuler(degrees);
+  markMoved();
+}
 
 namespace {
 
@@ -72,6 +93,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& position) {
   localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(position, 1)) : position;
+  markMoved();
 }
 
 glm::quat Transform::rotation() const {
@@ -86,6 +108,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& rotation) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  markMoved();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -114,6 +137,7 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& direction) const
 
 void Transform::rotate(const glm::vec3& degrees) {
   localRotation_ = glm::normalize(localRotation_ * quatFromEuler(degrees));
+  markMoved();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPlacement) {

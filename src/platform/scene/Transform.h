@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
 #include "platform/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -16,15 +18,27 @@ class Declaration;
 class Transform : public Component {
 public:
   static constexpr std::string_view typeName = "Transform";
+  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
   static void declare(Declaration<Transform>& d);
+
+  Transform();
 
   // Local placement, relative to the parent.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+  void setLocalPosition(const glm::vec3& position) {
+    localPosition_ = position;
+    markMoved();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+  void setLocalRotation(const glm::quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    markMoved();
+  }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+  void setLocalScale(const glm::vec3& scale) {
+    localScale_ = scale;
+    markMoved();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -37,6 +51,10 @@ public:
   void setEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
   glm::mat4 localToWorldMatrix() const;
+  // Grows whenever the world placement may have changed: this transform's own placement or
+  // parent, or any of its parents' placements. An equal stamp means nothing moved since; what
+  // keeps a copy of a world placement compares stamps instead of placements.
+  std::uint64_t placementStamp() const;
 
   glm::vec3 transformPoint(const glm::vec3& point) const;
   glm::vec3 transformDirection(const glm::vec3& direction) const;  // rotation only
@@ -56,7 +74,7 @@ public:
   void setParent(Transform* parent, bool keepWorldPlacement = true);
   void detachFromParent() { setParent(nullptr); }
   Transform& root();
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   std::size_t childCount() const { return children_.size(); }
   Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   Transform* firstChild() const { return child(0); }
@@ -74,11 +92,15 @@ public:
 private:
   friend class Engine;
 
+  // Its own placement or parent changed.
+  void markMoved();
+
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
+  std::uint64_t movedAt_;  // the stamp of its own latest change
 };
 
 }  // namespace esc

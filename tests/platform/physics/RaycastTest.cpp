@@ -2,6 +2,8 @@
 
 #include "platform/scene/Layers.h"
 
+#include <functional>
+
 namespace esc {
 namespace {
 
@@ -95,6 +97,55 @@ TEST_F(RaycastTest, ADisabledColliderIsNotHit) {
   EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}, ~0u));
   button->getComponent<BoxCollider>()->setEnabled(true);
   EXPECT_TRUE(cast({0, 0, 0}, {0, 0, 1}, ~0u));
+}
+
+// The world places a collider again only when something it is made of changed since it last
+// did: each change below shows in the very next ray, after a ray that placed it as it was.
+TEST_F(RaycastTest, ARaySeesEveryChangeThatMovesOrReshapesACollider) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& stand, GameObject& post, BoxCollider& collider)> apply;
+    float distance;  // to the near face along +z from the origin; negative for a miss
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&, BoxCollider&) {}, 4.5f},
+      {"its own move", [](GameObject&, GameObject& post, BoxCollider&) { post.transform().setLocalPosition({0, 0, 7}); }, 6.5f},
+      {"its parent's move", [](GameObject& stand, GameObject&, BoxCollider&) { stand.transform().setPosition({0, 0, 1}); }, 5.5f},
+      {"its parent's scale",
+       [](GameObject& stand, GameObject&, BoxCollider&) { stand.transform().setLocalScale({1, 1, 2}); }, 9.0f},
+      {"its parent's turn",
+       [](GameObject& stand, GameObject&, BoxCollider&) { stand.transform().setEulerAngles({0, 90, 0}); }, -1},
+      {"a new parent",
+       [](GameObject&, GameObject& post, BoxCollider&) {
+         GameObject& shelf = post.engine().createObject("Shelf");
+         shelf.transform().setPosition({0, 0, 2});
+         post.transform().setParent(&shelf.transform(), false);
+       },
+       6.5f},
+      {"its size", [](GameObject&, GameObject&, BoxCollider& collider) { collider.size = {1, 1, 3}; }, 3.5f},
+      {"its centre", [](GameObject&, GameObject&, BoxCollider& collider) { collider.center = {0, 0, -1}; }, 3.5f},
+      {"becoming a trigger", [](GameObject&, GameObject&, BoxCollider& collider) { collider.isTrigger = true; }, -1},
+  };
+  button->setActive(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    GameObject& stand = object("Stand", {0, 0, 0});
+    GameObject& post = object("Post", {0, 0, 5}, &stand.transform());
+    BoxCollider& collider = box(post, {1, 1, 1});
+    ASSERT_TRUE(cast({0, 0, 0}, {0, 0, 1}, ~0u));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    c.apply(stand, post, collider);
+    if (c.distance < 0) {
+      EXPECT_FALSE(cast({0, 0, 0}, {0, 0, 1}, ~0u));
+    } else {
+      ASSERT_TRUE(cast({0, 0, 0}, {0, 0, 1}, ~0u));
+      EXPECT_EQ(hit.collider, &collider);
+      EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+    engine.destroy(stand);
+    engine.destroy(post.transform().root().gameObject());
+    steps(1);
+  }
 }
 
 }  // namespace

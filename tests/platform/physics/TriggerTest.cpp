@@ -75,6 +75,39 @@ TEST_F(TriggerTest, TheBodyMayBeTheTriggerMovingOverAStaticCollider) {
   EXPECT_EQ(taken(), (Journal{"Post:enter:Probe", "Post:exit:Probe"}));
 }
 
+// A zone that stands still is placed once; moved, grown or given a parent that moves, it is
+// placed again before the next step and finds the ball resting beside it.
+TEST_F(TriggerTest, AStaticZoneMovedOrReshapedBetweenStepsFindsTheBallItNowHolds) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& changed)> apply;
+  };
+  const Case cases[] = {
+      {"moved", [](GameObject& changed) { changed.transform().setPosition({0, 0, 0}); }},
+      {"grown", [](GameObject& changed) { changed.getComponent<BoxCollider>()->size = {12, 2, 2}; }},
+      {"its centre shifted", [](GameObject& changed) { changed.getComponent<BoxCollider>()->center = {-5, 0, 0}; }},
+      {"its parent moved",
+       [](GameObject& changed) {
+         GameObject& stand = changed.engine().createObject("Stand");
+         changed.transform().setParent(&stand.transform());
+         stand.transform().setPosition({-5, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    zoneAndBall(0);
+    steps(3);
+    EXPECT_EQ(taken(), Journal{});
+    c.apply(*zone);
+    steps(1);
+    EXPECT_EQ(taken(), (Journal{"Zone:enter:Ball", "Ball:enter:Zone"}));
+    engine.destroy(zone->transform().root().gameObject());
+    engine.destroy(*ball);
+    steps(1);
+    taken();
+  }
+}
+
 TEST_F(TriggerTest, StaticCollidersTriggerNothingWithoutARigidbody) {
   zoneAndBall(5, false);
   steps(5);

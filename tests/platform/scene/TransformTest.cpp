@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/gtx/string_cast.hpp>
 
 namespace esc {
@@ -175,11 +176,11 @@ TEST_F(TransformTest, SiblingOrder) {
   EXPECT_EQ(c.siblingIndex(), 2u);
 
   c.setAsFirstSibling();
-  EXPECT_EQ(parentT().children(), (std::vector<Transform*>{&c, &a, &b}));
+  EXPECT_EQ(parentT().children(), (Transform::ChildList{&c, &a, &b}));
   c.setAsLastSibling();
-  EXPECT_EQ(parentT().children(), (std::vector<Transform*>{&a, &b, &c}));
+  EXPECT_EQ(parentT().children(), (Transform::ChildList{&a, &b, &c}));
   a.setSiblingIndex(1);
-  EXPECT_EQ(parentT().children(), (std::vector<Transform*>{&b, &a, &c}));
+  EXPECT_EQ(parentT().children(), (Transform::ChildList{&b, &a, &c}));
   EXPECT_EQ(parentT().child(3), nullptr);
 
   // Root objects have an order of their own.
@@ -239,6 +240,47 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesAndBack) {
   EXPECT_TRUE(object.activeInHierarchy());
   EXPECT_EQ(toggles.enables, 2);
   EXPECT_EQ(toggles.disables, 1);
+}
+
+// What keeps a copy of a world placement (the physics world) trusts the stamp: every change that
+// can move a transform in the world grows it, and nothing else does.
+TEST_F(TransformTest, ThePlacementStampGrowsWithEveryChangeThatCanMoveIt) {
+  Transform& child = engine.createObject("Child", &parentT()).transform();
+  Transform& grandchild = engine.createObject("Grand", &child).transform();
+  Transform& other = engine.createObject("Other").transform();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case moves[] = {
+      {"local position", [&] { grandchild.setLocalPosition({0, 1, 0}); }},
+      {"local rotation", [&] { grandchild.setLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+      {"local euler angles", [&] { grandchild.setLocalEulerAngles({10, 0, 0}); }},
+      {"local scale", [&] { grandchild.setLocalScale({3, 3, 3}); }},
+      {"world position", [&] { grandchild.setPosition({4, 0, 0}); }},
+      {"world rotation", [&] { grandchild.setEulerAngles({0, 45, 0}); }},
+      {"a turn", [&] { grandchild.rotate({0, 0, 30}); }},
+      {"a translation", [&] { grandchild.translate({0, 0, 1}); }},
+      {"a parent's move", [&] { child.setLocalPosition({0, 0, 2}); }},
+      {"the root's scale", [&] { parentT().setLocalScale({1, 1, 1}); }},
+      {"a new parent", [&] { grandchild.setParent(&other); }},
+      {"a new parent's move", [&] { other.setPosition({0, 5, 0}); }},
+      {"back to a root", [&] { grandchild.setParent(nullptr, false); }},
+  };
+  for (const Case& move : moves) {
+    SCOPED_TRACE(move.change);
+    const std::uint64_t before = grandchild.placementStamp();
+    move.apply();
+    EXPECT_GT(grandchild.placementStamp(), before);
+  }
+
+  const std::uint64_t settled = grandchild.placementStamp();
+  (void)grandchild.position();
+  (void)grandchild.localToWorldMatrix();
+  child.setLocalPosition({7, 0, 0});  // no longer above it
+  engine.createObject("Sibling").transform().setPosition({1, 1, 1});
+  grandchild.setAsFirstSibling();
+  EXPECT_EQ(grandchild.placementStamp(), settled);
 }
 
 }  // namespace
