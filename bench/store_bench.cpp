@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +61,12 @@ void reportLatencies(benchmark::State& state, std::vector<double> us) {
   state.counters["p99_us"] = us[us.size() * 99 / 100];
   state.counters["p9999_us"] = us[us.size() * 9999 / 10000];
   state.counters["max_us"] = us.back();
-  state.counters["over_1ms"] =
-      static_cast<double>(std::count_if(us.begin(), us.end(), [](double v) { return v > 1000.0; }));
+  const auto over = std::count_if(us.begin(), us.end(), [](double v) { return v > 1000.0; });
+  state.counters["over_1ms"] = static_cast<double>(over);
+  // Per second spent inside the timed calls: the host's hiccups land in proportion to it, so
+  // this compares the saves with BM_TimedNothing.
+  const double timedSeconds = std::accumulate(us.begin(), us.end(), 0.0) * 1e-6;
+  state.counters["over_1ms_per_timed_s"] = timedSeconds > 0.0 ? static_cast<double>(over) / timedSeconds : 0.0;
 }
 
 double timedSave(esc::SaveStore& store, const std::string& key, int value) {

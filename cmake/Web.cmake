@@ -38,9 +38,19 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # A program run by node on the build machine (a test, a build-time tool): the machine's own
-# files, and its exit status as the process's.
+# files, its environment, and its exit status as the process's.
 add_library(escapade_node_program INTERFACE)
-target_link_options(escapade_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+target_link_options(escapade_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node-environment.js")
+set_property(TARGET escapade_node_program APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/node-environment.js)
+
+# The game's files as ESCAPADE_HOME wants them, for the command line under node.
+set(ESCAPADE_WEB_GAME_HOME ${CMAKE_BINARY_DIR}/game-home)
+file(MAKE_DIRECTORY ${ESCAPADE_WEB_GAME_HOME})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/scenes ${ESCAPADE_WEB_GAME_HOME}/scenes SYMBOLIC)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/settings ${ESCAPADE_WEB_GAME_HOME}/settings SYMBOLIC)
+file(CREATE_LINK ${CMAKE_BINARY_DIR}/assets ${ESCAPADE_WEB_GAME_HOME}/assets SYMBOLIC)
 
 # The page's program: WebGL 2 only, downloads through the browser's fetch, saves on a folder
 # kept in IndexedDB, and the game's files packed beside it under /escapade (scenes/,

@@ -23,8 +23,8 @@ TEST(ShowcaseDemo, WalksEveryVolumeAndReadsWhatTheHudShows) {
   EXPECT_EQ(exitCode, 0) << timeline;
   const char* seen[] = {
       "The showcase opens (scene \"HudShowcase\", build index 2), the pointer locked.",
-      "mission \"Example Missions\": \"Press button 1\" pending, \"Press button 2\" pending, \"Press button 3\" "
-      "pending, \"Press button 4\" pending",
+      ("mission \"Example Missions\": \"Press button 1\" pending, \"Press button 2\" pending, \"Press button 3\" "
+       "pending, \"Press button 4\" pending"),
       "mission \"Example Missions\": \"Press button 1\" completed",
       "skill record \"Progress\" at 0 of 100",
       "skill \"Progress\" \"+15/100\"",

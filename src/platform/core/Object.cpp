@@ -21,7 +21,11 @@ struct HandleTable {
   std::uint32_t nextGeneration = 1;
 };
 
-constinit HandleTable table;
+// The web build's standard library has no constexpr vector: there it is made before main.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    HandleTable table;
 
 }  // namespace
 

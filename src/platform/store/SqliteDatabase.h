@@ -37,10 +37,10 @@ inline constexpr DiskWork kBuildDiskWork = ESCAPADE_STORE_THREADS ? DiskWork::Ba
 // A SQLite database file used by one thread (the game's), with values always bound as
 // parameters and prepared statements cached.
 //
-// Opening: the file is opened in WAL mode; this connection commits without syncing
-// (synchronous=OFF), so a commit that returned survives the process being killed and never
-// waits for the disk. The checkpointer's syncs make the file whole after a power cut, with the
-// commits up to its last checkpoint. Only real damage moves a file aside: the file is not a
+// Opening: the file is opened in WAL mode; this connection commits without syncing, so a
+// commit that returned survives the process being killed and never waits for the disk. The
+// checkpoints' syncs make the file whole after a power cut, with the commits up to the last
+// checkpoint. Only real damage moves a file aside: the file is not a
 // database, fails `PRAGMA quick_check`, holds a table of the schema with another shape, or the
 // schema cannot be applied to it. Such a file goes to `<file>.corrupt-N` (next free N; its
 // -wal/-shm/-journal go along as `<file>.corrupt-N-wal` etc.; nothing is deleted), an error
