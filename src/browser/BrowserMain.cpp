@@ -32,6 +32,7 @@ struct BrowserGame {
   bool drawn = false;
 };
 
+// Made once the data folder is read back; it lives as long as the page.
 BrowserGame* game = nullptr;
 
 // The browser draws at the display's rate (taken as 60 a second); a lower target frame rate

@@ -1,7 +1,5 @@
 #include "platform/core/Object.h"
 
-#include "platform/core/BlockPool.h"
-
 #include <vector>
 
 namespace esc {
@@ -30,10 +28,6 @@ constinit
     HandleTable table;
 
 }  // namespace
-
-void* Object::operator new(std::size_t bytes) { return blockPool::allocate(bytes); }
-
-void Object::operator delete(void* memory, std::size_t bytes) noexcept { blockPool::release(memory, bytes); }
 
 Object::Object() {
   std::uint32_t index;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -28,8 +30,8 @@ public:
 
   // Scene objects and components come and go many per frame: their memory comes from the
   // block pool (BlockPool.h). Deleting through the virtual destructor passes the real size.
-  static void* operator new(std::size_t bytes);
-  static void operator delete(void* memory, std::size_t bytes) noexcept;
+  static void* operator new(std::size_t bytes) { return blockPool::allocate(bytes); }
+  static void operator delete(void* memory, std::size_t bytes) noexcept { blockPool::release(memory, bytes); }
   static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
   static void operator delete(void* memory, std::size_t bytes, std::align_val_t alignment) noexcept {
     ::operator delete(memory, bytes, alignment);

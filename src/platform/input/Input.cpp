@@ -254,7 +254,6 @@ void Input::beginFrame(float unscaledDeltaTime) {
   wentUp_ = was & ~down_;
   pressedSinceFrame_.reset();
   previous_ = was;
-  latched_ = down_;
   const bool pointerWas = pointerHeld_;
   pointerHeld_ = down_[KeyCode::Mouse0];
   pointerWentDown_ = pointerHeld_ && !pointerWas;

@@ -129,7 +129,6 @@ private:
   std::bitset<KeyCode::Last + 1> wentDown_;
   std::bitset<KeyCode::Last + 1> wentUp_;
   std::bitset<KeyCode::Last + 1> pressedSinceFrame_;  // so that a tap between frames is seen
-  std::bitset<KeyCode::Last + 1> latched_;            // down_ before anything was driven
   std::bitset<KeyCode::Last + 1> previous_;           // down_ of the frame before
   std::vector<Axis> axes_{
       {"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}},

@@ -378,19 +378,15 @@ Texture touchJump() {
   return p.texture();
 }
 
-// A phone held upright, an arrow turning it, and the phone on its side.
+// A phone held upright, an arrow turning it over, and the phone on its side.
 Texture turnPhone() {
   Painter p(192, 128);
-  const Rgba faint{1, 1, 1, 0.45f};
-  p.fill([](float x, float y) { return std::abs(box(x, y, 40, 64, 22, 40, 7)) - 2.5f; }, faint);
-  p.fill([](float x, float y) { return std::abs(box(x, y, 136, 72, 44, 24, 7)) - 3; }, white);
-  p.fill([](float x, float y) { return circle(x, y, 172, 72, 3.5f); }, white);
-  // A quarter turn from the upright phone's top toward the one on its side.
-  p.fill([](float x, float y) {
-    const float ring = std::abs(circle(x, y, 70, 64, 34)) - 2.5f;
-    return std::max(ring, std::max(-(y - 64 + 34), std::max(70 - x, y - 44)));
-  }, white);
-  const std::vector<std::array<float, 2>> head{{96, 36}, {112, 50}, {94, 54}};
+  p.fill([](float x, float y) { return std::abs(box(x, y, 40, 64, 22, 40, 7)) - 2.5f; }, {1, 1, 1, 0.45f});
+  p.fill([](float x, float y) { return std::abs(box(x, y, 138, 86, 44, 24, 7)) - 3; }, white);
+  p.fill([](float x, float y) { return circle(x, y, 174, 86, 3.5f); }, white);
+  // The upper part of a ring between the two, ending in an arrowhead over the phone on its side.
+  p.fill([](float x, float y) { return std::max(std::abs(circle(x, y, 96, 64, 38)) - 3, y - 46); }, white);
+  const std::vector<std::array<float, 2>> head{{121, 40}, {141, 40}, {131, 56}};
   p.fill([&](float x, float y) { return convex(x, y, head); }, white);
   return p.texture();
 }

@@ -84,7 +84,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
     walkTree(*root, *stack, collect);
     for (std::size_t i = doomed.size(); i-- > first;) {  // children before parents
       forEachComponent(*doomed[i], [&](Component& component) {
-        scheduler_.stopAllOwnedBy(component);
+        if (component.firstRoutine_ != 0) scheduler_.stopAllOwnedBy(component);
         if (component.awoken_ && !component.destroyed_) {
           component.destroyed_ = true;
           component.onDestroy();

@@ -76,7 +76,7 @@ void Engine::deactivate(GameObject& object) {
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     forEachComponent(**it, [&](Component& component) {
       if (component.live_) disableComponent(component);
-      scheduler_.stopAllOwnedBy(component);
+      if (component.firstRoutine_ != 0) scheduler_.stopAllOwnedBy(component);
       return true;
     });
   }
@@ -125,6 +125,8 @@ void Engine::addToLists(Component& component) {
 }
 
 void Engine::removeFromLists(Component& component) {
+  const bool inNone = component.fixedSlot_ < 0 && component.updateSlot_ < 0 && component.lateSlot_ < 0 && component.layoutSlot_ < 0;
+  if (inNone) return;
   removeFrom(fixedUpdaters_, component.fixedSlot_);
   removeFrom(updaters_, component.updateSlot_);
   removeFrom(lateUpdaters_, component.lateSlot_);

@@ -54,5 +54,23 @@ TEST_F(ButtonTest, ClickIsAnOperationByName) {
   EXPECT_EQ(counter->presses, 1);
 }
 
+// The button's object is a canvas of its own: it covers the whole screen.
+TEST_F(ButtonTest, AFingerClicksWhenItLiftsOverItButNotWhenTheSystemTakesItAway) {
+  Input& input = engine.input();
+  input.feedTouch(1, TouchPhase::Began, {100, 100});
+  engine.runFrame(1.0 / 60);
+  EXPECT_TRUE(button->pressed());
+  input.cancelTouches();
+  engine.runFrame(1.0 / 60);
+  EXPECT_FALSE(button->pressed());
+  EXPECT_EQ(counter->presses, 0);
+
+  input.feedTouch(2, TouchPhase::Began, {100, 100});
+  input.feedTouch(2, TouchPhase::Ended, {100, 100});
+  engine.runFrame(1.0 / 60);
+  engine.runFrame(1.0 / 60);
+  EXPECT_EQ(counter->presses, 1);
+}
+
 }  // namespace
 }  // namespace esc
