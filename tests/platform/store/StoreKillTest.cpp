@@ -42,9 +42,9 @@ constexpr int kLongestStormMs = 25;  // the kill comes at a random moment up to 
   }
 }
 
-// Runs the storm in a child, kills it after `stormMs`, and returns the last acknowledged
-// number (-1: none).
-int killedStorm(const std::filesystem::path& file, DiskWork work, int stormMs) {
+// Runs the storm in a child, kills it after `stormMs` (counted from its first acknowledgement
+// when `afterFirstAck`), and returns the last acknowledged number (-1: none).
+int killedStorm(const std::filesystem::path& file, DiskWork work, int stormMs, bool afterFirstAck) {
   int fds[2];
   if (::pipe(fds) != 0) std::abort();
   const pid_t pid = ::fork();
@@ -63,6 +63,12 @@ int killedStorm(const std::filesystem::path& file, DiskWork work, int stormMs) {
     last = value;
     return true;
   };
+  // A loaded machine may starve the writer through a whole short storm; waiting for one
+  // acknowledgement keeps some kills among promised saves.
+  if (afterFirstAck) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (last < 0 && Clock::now() < giveUp) readAcks(100);
+  }
   const auto killAt = Clock::now() + std::chrono::milliseconds(stormMs);
   for (auto now = Clock::now(); now < killAt; now = Clock::now())
     readAcks(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(killAt - now).count()));
@@ -97,7 +103,7 @@ TEST_P(StoreKill, AGameKilledAtRandomMomentsLosesNoSavedValue) {
       SaveStore store(file, log);
       store.saveInt("progress", 42);
     }
-    const int last = killedStorm(file, GetParam(), stormMs(random));
+    const int last = killedStorm(file, GetParam(), stormMs(random), run % 10 == 9);
     acknowledged += last >= 0;
 
     // A kill while a fresh file is switched to WAL can leave its rollback journal, which the
