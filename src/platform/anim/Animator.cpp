@@ -41,6 +41,7 @@ void setColor(GameObject& object, Color color) {
 void Animator::declare(Declaration<Animator>& d) {
   d.field("defaultState", &Animator::defaultState)
       .field("clips", &Animator::clips)
+      .field("unscaledTime", &Animator::unscaledTime)
       .readOnly("state", &Animator::state)
       .op("Play", &Animator::Play)
       .op("SetTrigger", &Animator::SetTrigger)
@@ -68,7 +69,7 @@ void Animator::lateUpdate() {
   const float length = clip.length();
   const float at = clip.loop && length > 0 ? std::fmod(stateTime_, length) : stateTime_;
   apply(clip, at);
-  stateTime_ += time().deltaTime();
+  stateTime_ += unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
 }
 
 void Animator::Play(std::string stateName) {

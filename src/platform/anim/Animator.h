@@ -38,12 +38,14 @@ public:
   bool isTriggerSet(std::string_view name) const;
   // How many times SetTrigger was called with this name.
   int triggerCount(std::string_view name) const;
-  // Scaled seconds since the current state began playing (while enabled).
+  // Seconds (scaled, unless unscaledTime) since the current state began playing (while enabled).
   float stateTime() const { return stateTime_; }
 
   std::string defaultState;
   // Each state's clip, by the state's name; a state without one moves nothing.
   std::map<std::string, AnimationClip> clips;
+  // Clips run on real time: a menu that opens as it pauses the game still fades in.
+  bool unscaledTime = false;
 
 private:
   struct Trigger {
