@@ -50,6 +50,17 @@ TEST_F(AnimatorTest, DisabledAnimatorKeepsItsStateAndPlayStillSwitchesIt) {
   EXPECT_FALSE(animator.enabled());
 }
 
+TEST_F(AnimatorTest, AStoppedGameStandsClipsStillUnlessTheyRunOnRealTime) {
+  animator.clips["Show"] = AnimationClip{};
+  animator.Play("Show");
+  engine.time().setTimeScale(0);
+  for (int i = 0; i < 3; ++i) engine.runFrame(0.1);
+  EXPECT_FLOAT_EQ(animator.stateTime(), 0);
+  animator.unscaledTime = true;
+  for (int i = 0; i < 3; ++i) engine.runFrame(0.1);
+  EXPECT_NEAR(animator.stateTime(), 0.3f, 1e-5);
+}
+
 TEST(EasingTest, EveryEasingRunsFromStartToEndAndBendsAsNamed) {
   struct Case {
     Easing easing;
