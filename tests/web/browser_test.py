@@ -44,6 +44,11 @@ MUSIC_KEY = "MusicSliderValue"
 PLAYER = "Player"
 CAMERA = "Player/Camera"
 STICK = "Canvas/Touch/Controls/Stick"
+JUMP = "Canvas/Touch/Controls/Jump"
+RETRY_MENU = "Canvas/RetryMenu"
+CONTINUE = "Canvas/RetryMenu/ContinueButton"
+HOME = "Canvas/RetryMenu/HomeButton"
+MENU = "MainMenu"
 TURN_PHONE = "TurnPhone"
 
 site = None
@@ -211,6 +216,54 @@ class BrowserTest(unittest.TestCase):
             sideways = moved[0] * math.cos(yaw) - moved[1] * math.sin(yaw)
             self.assertGreater(ahead, 0.5, f"the player went from {start} to {end}")
             self.assertLess(abs(sideways), ahead * 0.25, f"the player went from {start} to {end}")
+            self.assertNoConsoleErrors(page)
+
+    @async_test
+    async def test_a_fall_off_the_course_opens_the_retry_menu_whose_home_button_goes_to_the_menu(self):
+        async with browser_on(self.profile(), self._testMethodName) as browser:
+            page, game = await open_game(browser)
+            await start_level(game)
+            stick = await game.screen_point(STICK)
+            jump = await game.screen_point(JUMP)
+            # The stick steers toward each point in turn (x, z on the ground; the view looks
+            # along +z, +x to its right): over the hurdle with a tap on Jump, up and down the
+            # stairs, then off the course beside the conveyor's belt, which opens the retry menu.
+            route = [((0, 6.4), False), ((0, 7), True), ((0, 12), False), ((3.2, 24), False), ((3.2, 29), False)]
+            finger = (stick[0], stick[1], 0)
+            await page.touch("touchStart", [finger])
+            reach = PHONE[1] * 0.15
+            for (x, z), jumps in route:
+                while not (await game.query(RETRY_MENU))["shown"]:
+                    position = await game.field(PLAYER, "Transform.position")
+                    self.assertGreater(position[1], -20, "the player fell without the retry menu")
+                    dx, dz = x - position[0], z - position[2]
+                    if dz <= 0:
+                        break
+                    length = math.hypot(dx, dz)
+                    finger = (stick[0] + reach * dx / length, stick[1] - reach * dz / length, 0)
+                    await page.touch("touchMove", [finger])
+                    await game.frames(2)
+                if jumps:
+                    # A second finger on Jump while the first holds the stick, then lifted.
+                    await page.touch("touchStart", [finger, (jump[0], jump[1], 1)])
+                    await game.frames(2)
+                    await page.touch("touchMove", [finger])
+            await game.until_shown(RETRY_MENU, timeout=30)
+            await page.touch("touchEnd", [])
+            # The menu fades in although the game stands still: its Continue button is drawn, in
+            # its orange, beside its label.
+            await game.frames(30)
+            await page.screenshot(os.path.join(out, "retry.png"))
+            self.assertEqual(await game.field(RETRY_MENU, "CanvasGroup.alpha"), 1, "the retry menu faded in")
+            ratio = await page.evaluate("devicePixelRatio")
+            x, y = await game.screen_point(CONTINUE)
+            width = (await game.query(f":rect {CONTINUE}"))["size"][0] / ratio
+            red, green, blue = (await game.pixels())[round(y * ratio), round((x - width * 0.4) * ratio)]
+            self.assertTrue(red > 200 and 100 < green < 190 and blue < 100,
+                            f"the Continue button is not drawn: the colour there is {red, green, blue}")
+            await game.tap_on(HOME)
+            await game.wait_for_object(START, timeout=20)
+            self.assertEqual(await game.query(":scene"), MENU)
             self.assertNoConsoleErrors(page)
 
     @async_test
