@@ -53,8 +53,8 @@ void* allocateFromHeap(std::size_t bytes) {
   return ::operator new(heapBytes(bytes));
 }
 
-void releaseToHeap(void* block, std::size_t bytes) noexcept {
-  if (block) ::operator delete(block, heapBytes(bytes));
+void releaseToHeap(void* block, std::size_t) noexcept {
+  if (block) ::operator delete(block);
 }
 
 }  // namespace esc::blockPool::detail

@@ -33,8 +33,9 @@ public:
   static void* operator new(std::size_t bytes) { return blockPool::allocate(bytes); }
   static void operator delete(void* memory, std::size_t bytes) noexcept { blockPool::release(memory, bytes); }
   static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
-  static void operator delete(void* memory, std::size_t bytes, std::align_val_t alignment) noexcept {
-    ::operator delete(memory, bytes, alignment);
+  // The global sized forms are not declared by clang 14 without -fsized-deallocation.
+  static void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, alignment);
   }
 
   // The live object with this id, or nullptr when it was never set or has been destroyed.
